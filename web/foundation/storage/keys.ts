@@ -135,7 +135,6 @@ export const KEY_FAMILIES = {
 
 /** The local-storage keys holding one account's working state; removed at every sign-out. */
 export const ACCOUNT_LOCAL_KEYS: readonly string[] = [
-  SESSION_KEYS.user,
   DOCK_KEYS.dockLayout,
   DOCK_KEYS.openTabs,
   DOCK_KEYS.activeTab,
