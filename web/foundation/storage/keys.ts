@@ -21,6 +21,11 @@ export const BOOT_KEYS = {
   legacyMigrationDone: 'vask:legacy-migration-v1',
 } as const;
 
+/** Written only by the one-time migration from the old product prefix; read once by their owners. */
+export const LEGACY_KEYS = {
+  dashboardLayoutV3: 'vask:dashboard-layout-v3',
+} as const;
+
 export const LOCALE_KEYS = {
   localeOverride: 'vask:locale-override',
   aiLanguage: 'vask:ai-language',
@@ -32,6 +37,7 @@ export const ANALYTICS_KEYS = {
   attributionSummary: 'vask:attribution-summary-v1',
   attributionClaimed: 'vask:attribution-claimed-v1',
   attributionPendingToken: 'vask:attribution-pending-token',
+  acquisitionLandingSent: 'vask:acquisition-landing-sent', // session storage
 } as const;
 
 export const DOCK_KEYS = {
@@ -131,6 +137,7 @@ export const KEY_FAMILIES = {
   tour: 'vask:tour:',
   researchLink: 'vask:research-link:v1:',
   webPush: 'vask:web-push:v1:',
+  legacyDashboard: 'vask:dashboard:',
 } as const;
 
 /** The local-storage keys holding one account's working state; removed at every sign-out. */
@@ -157,7 +164,7 @@ export const ACCOUNT_LOCAL_KEYS: readonly string[] = [
 ];
 
 const GROUPS = [
-  SESSION_KEYS, BOOT_KEYS, LOCALE_KEYS, ANALYTICS_KEYS, DOCK_KEYS, CHROME_KEYS, WORKSPACE_KEYS,
+  SESSION_KEYS, BOOT_KEYS, LEGACY_KEYS, LOCALE_KEYS, ANALYTICS_KEYS, DOCK_KEYS, CHROME_KEYS, WORKSPACE_KEYS,
   ONBOARDING_KEYS, CHAT_KEYS, RESEARCH_KEYS, WATCHLIST_KEYS, DASHBOARD_KEYS, EXPLORER_KEYS,
   PORTFOLIO_KEYS, PUSH_KEYS,
 ];
