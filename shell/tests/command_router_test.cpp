@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "bridge/command_router.h"
+
+using vask::bridge::CommandContext;
+using vask::bridge::CommandGrant;
+using vask::bridge::CommandReply;
+using vask::bridge::CommandRouter;
+
+namespace {
+
+struct Outcome {
+  int calls = 0;
+  bool ok = false;
+  std::string payload;
+};
+
+CommandReply recordInto(Outcome& outcome) {
+  return CommandReply([&outcome](bool ok, std::string payload) {
+    ++outcome.calls;
+    outcome.ok = ok;
+    outcome.payload = std::move(payload);
+  });
+}
+
+CommandRouter makeRouter() {
+  CommandGrant grant;
+  grant.allow("plugin:demo|echo");
+  grant.allow("plugin:demo|boom");
+  grant.allow("plugin:demo|twice");
+  CommandRouter router(grant);
+  auto error = router.registerFamily(
+      "demo", {
+                  {"echo", [](const nlohmann::json& args, const CommandContext&, CommandReply reply) { reply.resolve(args); }},
+                  {"boom", [](const nlohmann::json&, const CommandContext&, CommandReply) { throw std::runtime_error("it broke"); }},
+                  {"twice",
+                   [](const nlohmann::json&, const CommandContext&, CommandReply reply) {
+                     reply.resolve(1);
+                     reply.resolve(2);
+                     reply.reject("late");
+                   }},
+                  {"hidden", [](const nlohmann::json&, const CommandContext&, CommandReply reply) { reply.resolve(true); }},
+              });
+  EXPECT_FALSE(error.has_value());
+  return router;
+}
+
+}  // namespace
+
+TEST(CommandRouter, ResolvesGrantedCommandsWithJson) {
+  auto router = makeRouter();
+  Outcome out;
+  router.dispatch("main", "plugin:demo|echo", R"({"a":[1,"x"]})", recordInto(out));
+  EXPECT_EQ(out.calls, 1);
+  EXPECT_TRUE(out.ok);
+  EXPECT_EQ(out.payload, R"({"a":[1,"x"]})");
+}
+
+TEST(CommandRouter, RejectsBadCallsWithOneString) {
+  struct Case {
+    const char* label;
+    const char* command;
+    const char* args;
+    const char* expected;  // a fragment of the rejection
+  };
+  const Case cases[] = {
+      {"main", "plugin:demo|nope", "{}", "command plugin:demo|nope not found"},
+      {"main", "plugin:other|echo", "{}", "not found"},
+      {"main", "", "{}", "not found"},
+      {"main", "plugin:demo|hidden", "{}", "not allowed"},
+      {"settings", "plugin:demo|echo", "{}", "unknown window label"},
+      {"", "plugin:demo|echo", "{}", "unknown window label"},
+      {"main", "plugin:demo|echo", "{not json", "not valid JSON"},
+      {"main", "plugin:demo|echo", "[1,2]", "expected an object"},
+      {"main", "plugin:demo|echo", "\"text\"", "expected an object"},
+      {"main", "plugin:demo|echo", "{\"a\":1}garbage", "not valid JSON"},
+      {"main", "plugin:demo|boom", "{}", "it broke"},
+  };
+  auto router = makeRouter();
+  for (const auto& c : cases) {
+    Outcome out;
+    router.dispatch(c.label, c.command, c.args, recordInto(out));
+    EXPECT_EQ(out.calls, 1) << c.command << " " << c.args;
+    EXPECT_FALSE(out.ok) << c.command;
+    EXPECT_NE(out.payload.find(c.expected), std::string::npos) << out.payload;
+  }
+}
+
+TEST(CommandRouter, EmptyOrNullArgumentsMeanAnEmptyObject) {
+  auto router = makeRouter();
+  for (const char* args : {"", "null"}) {
+    Outcome out;
+    router.dispatch("main", "plugin:demo|echo", args, recordInto(out));
+    EXPECT_TRUE(out.ok);
+    EXPECT_EQ(out.payload, "{}");
+  }
+}
+
+TEST(CommandRouter, ARepliesSettlesOnlyOnce) {
+  auto router = makeRouter();
+  Outcome out;
+  router.dispatch("main", "plugin:demo|twice", "{}", recordInto(out));
+  EXPECT_EQ(out.calls, 1);
+  EXPECT_EQ(out.payload, "1");
+}
+
+TEST(CommandRouter, FamilyRegistrationRefusesDuplicatesAndBadNames) {
+  auto router = makeRouter();
+  auto noop = [](const nlohmann::json&, const CommandContext&, CommandReply reply) { reply.resolve(nullptr); };
+  EXPECT_TRUE(router.registerFamily("demo", {{"other", noop}}).has_value());
+  EXPECT_TRUE(router.registerFamily("Bad Name", {{"x", noop}}).has_value());
+  EXPECT_TRUE(router.registerFamily("fresh", {{"bad|name", noop}}).has_value());
+  EXPECT_FALSE(router.hasCommand("plugin:fresh|bad|name"));
+  EXPECT_FALSE(router.registerFamily("fresh", {{"ok", noop}}).has_value());
+  EXPECT_TRUE(router.hasCommand("plugin:fresh|ok"));
+}
+
+TEST(CommandRouter, ResultsWithInvalidUtf8StillSerialise) {
+  CommandGrant grant;
+  grant.allow("plugin:utf|bad");
+  CommandRouter router(grant);
+  ASSERT_FALSE(router.registerFamily("utf", {{"bad", [](const nlohmann::json&, const CommandContext&, CommandReply reply) {
+                                                reply.resolve(std::string("\xff\xfe ok"));
+                                              }}})
+                   .has_value());
+  Outcome out;
+  router.dispatch("main", "plugin:utf|bad", "{}", recordInto(out));
+  EXPECT_TRUE(out.ok);
+  EXPECT_NE(out.payload.find(" ok"), std::string::npos);
+}
