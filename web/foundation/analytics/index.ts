@@ -14,6 +14,7 @@ import { CLIENT_IDENTITY, distributionId } from '../config/distribution';
 import { platformFlags } from '../config/platform';
 import { platformNames } from '../config/platformNames';
 import { rawLocale } from '../i18n/localeStore';
+import { registerSessionEffects } from '../session/sessionEffects';
 import { installAnalytics } from './facade';
 import type { Analytics } from './analytics';
 import { createAnalyticsRuntime } from './runtime';
@@ -37,6 +38,25 @@ function setting(value: string | undefined): string | null {
   return trimmed ? trimmed : null;
 }
 
+/** Follows the session store through its effect hooks, so neither module imports the other. */
+function sessionEffectsSource(): SessionSource {
+  let user: { id: string; role?: string } | null = null;
+  return {
+    subscribe: (listener) =>
+      registerSessionEffects({
+        sessionApplied: ({ user: applied }) => {
+          user = { id: applied.id, role: applied.role };
+          listener();
+        },
+        signedOut: () => {
+          user = null;
+          listener();
+        },
+      }),
+    getUser: () => user,
+  };
+}
+
 function defaultWiring(): AnalyticsWiring {
   return {
     apiUrl: API_URL,
@@ -51,7 +71,7 @@ function defaultWiring(): AnalyticsWiring {
     getLocale: rawLocale,
     getShellVersion: async () => (isInShell() ? shellAppVersion() : null),
     isDocumentHidden: () => typeof document !== 'undefined' && document.visibilityState === 'hidden',
-    session: null,
+    session: sessionEffectsSource(),
     productKey: setting(import.meta.env.VASK_PRODUCT_ANALYTICS_KEY),
     // No SDK is bundled: a build that ships one passes its loader to `initAnalytics`.
     productLoader: null,
@@ -82,7 +102,7 @@ export function flush(): void {
   runtime?.flush();
 }
 
-/** The session store hands itself in here, so analytics follows sign-in and sign-out. */
+/** Replaces the session source (by default the session store's effect hooks). */
 export function connectAnalyticsSession(source: SessionSource): void {
   initAnalytics();
   runtime!.connectSession(source);
