@@ -65,7 +65,7 @@ export interface Analytics {
   trackFirstChat(chatMode: string): void;
   screenView(panelId: string): void;
   firstQuery(mode: string): void;
-  useAiAnalysis(mode: string, assetType: string, symbolCount: number): void;
+  recordAiAnalysis(mode: string, assetType: string, symbolCount: number): void;
   tourStarted(properties?: Record<string, unknown>): void;
   tourStepShown(properties?: Record<string, unknown>): void;
   onboardingStart(properties?: Record<string, unknown>): void;
@@ -206,7 +206,7 @@ export function createAnalytics(deps: AnalyticsDeps): Analytics {
     screenView: guarded((panelId: string) => measure('screen_view', { screen_name: screenNameFor(panelId) })),
     // The first query's symbol is never sent: no symbol leaves the device through analytics.
     firstQuery: guarded((mode: string) => measure('first_query', { mode })),
-    useAiAnalysis: guarded((mode: string, assetType: string, symbolCount: number) =>
+    recordAiAnalysis: guarded((mode: string, assetType: string, symbolCount: number) =>
       measure('use_ai_analysis', { mode, asset_type: assetType, symbol_count: symbolCount }),
     ),
     tourStarted: guarded((properties: Record<string, unknown> = {}) => measure('tour_started', properties)),

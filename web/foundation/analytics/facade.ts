@@ -45,7 +45,7 @@ export const analytics: Analytics = {
   trackFirstChat: (...args) => withInstance((a) => a.trackFirstChat(...args)),
   screenView: (...args) => withInstance((a) => a.screenView(...args)),
   firstQuery: (...args) => withInstance((a) => a.firstQuery(...args)),
-  useAiAnalysis: (...args) => withInstance((a) => a.useAiAnalysis(...args)),
+  recordAiAnalysis: (...args) => withInstance((a) => a.recordAiAnalysis(...args)),
   tourStarted: (...args) => withInstance((a) => a.tourStarted(...args)),
   tourStepShown: (...args) => withInstance((a) => a.tourStepShown(...args)),
   onboardingStart: (...args) => withInstance((a) => a.onboardingStart(...args)),
