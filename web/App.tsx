@@ -1,12 +1,30 @@
-/** Placeholder root until the boot sequence and screen gate take over. */
-export function App() {
+/**
+ * The page's root: the connectivity banner, then the application behind its gate, inside the
+ * root error boundary. The account-deletion address gets its stand-alone page instead.
+ */
+import { Suspense, useEffect } from 'react';
+import { AppGate } from './foundation/boot/AppGate';
+import { RootErrorBoundary } from './foundation/boot/RootErrorBoundary';
+import type { RootRoute } from './foundation/boot/route';
+import { DeleteAccountScreen } from './foundation/boot/screens';
+import { ConnectivityBanner } from './foundation/connectivity/ConnectivityBanner';
+import { startConnectivityMonitor } from './foundation/connectivity/connectivityMonitor';
+
+export function App({ route }: { route: RootRoute }) {
+  useEffect(() => startConnectivityMonitor(), []);
+
   return (
-    <main className="flex h-full min-h-screen flex-col items-center justify-center bg-canvas text-ink">
-      <div className="h-7 w-full shrink-0" data-title-strip />
-      <div className="flex flex-1 flex-col items-center justify-center gap-2">
-        <h1 className="text-2xl font-semibold tracking-tight">Vask Terminal</h1>
-        <p className="text-sm text-muted">AI-powered investing terminal</p>
-      </div>
-    </main>
+    <RootErrorBoundary scope="root">
+      {route === 'delete-account' ? (
+        <Suspense fallback={null}>
+          <DeleteAccountScreen />
+        </Suspense>
+      ) : (
+        <>
+          <ConnectivityBanner />
+          <AppGate />
+        </>
+      )}
+    </RootErrorBoundary>
   );
 }

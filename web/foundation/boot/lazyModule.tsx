@@ -1,0 +1,90 @@
+/**
+ * Loading modules on demand, with one automatic reload when the page still holds an outdated asset
+ * list (the server has moved on to a new build and the old chunk is gone).
+ *
+ * The reload is remembered per asset version in session storage. A fresh boot of the same assets
+ * does not re-arm it, so a chunk that is missing for good reloads the page once and then shows
+ * the error box instead of reloading forever; a boot of newer assets gets its own one reload.
+ */
+import { lazy, type ComponentType, type LazyExoticComponent } from 'react';
+import { BOOT_KEYS } from '../storage/keys';
+import { readString, removeKey, writeString } from '../storage/storage';
+
+const STALE_CHUNK_MESSAGES = ['Failed to fetch dynamically imported module', 'Importing a module script failed'];
+
+export function isStaleChunkError(error: unknown): boolean {
+  if (!(error instanceof Error) || error.name !== 'TypeError') return false;
+  return STALE_CHUNK_MESSAGES.some((text) => error.message.includes(text));
+}
+
+/** Identifies the running build: the URL path of this module, which carries the bundle's hash. */
+export function currentAssetVersion(): string {
+  try {
+    return new URL(import.meta.url).pathname;
+  } catch {
+    return 'unknown';
+  }
+}
+
+export interface ReloadDeps {
+  assetVersion: string;
+  reload: () => void;
+}
+
+const defaultDeps = (): ReloadDeps => ({
+  assetVersion: currentAssetVersion(),
+  reload: () => window.location.reload(),
+});
+
+/**
+ * Handles a failed load: the first stale-chunk failure of this asset version reloads the page and
+ * never settles; anything else (or a repeat) is rethrown for the nearest error boundary.
+ */
+export function recoverFromLoadFailure(error: unknown, deps: ReloadDeps = defaultDeps()): Promise<never> {
+  if (!isStaleChunkError(error)) return Promise.reject(error);
+  if (readString(BOOT_KEYS.lazyReloadOnce, 'session') === deps.assetVersion) return Promise.reject(error);
+  // Without session storage the reload could not be remembered and might repeat: do not risk it.
+  if (!writeString(BOOT_KEYS.lazyReloadOnce, deps.assetVersion, 'session')) return Promise.reject(error);
+  deps.reload();
+  return new Promise<never>(() => {});
+}
+
+export function loadWithReload<T>(loader: () => Promise<T>, deps?: ReloadDeps): Promise<T> {
+  return loader().catch((error: unknown) => recoverFromLoadFailure(error, deps));
+}
+
+/** Start-up: forget a reload made for an older build, so newer assets get their own one. */
+export function rearmLazyReloadForNewAssets(assetVersion: string = currentAssetVersion()): void {
+  const marked = readString(BOOT_KEYS.lazyReloadOnce, 'session');
+  if (marked !== null && marked !== assetVersion) removeKey(BOOT_KEYS.lazyReloadOnce, 'session');
+}
+
+export type LazyModuleComponent<P extends object> = ComponentType<P> & {
+  /** Starts loading ahead of the first render; failures are left for that render to show. */
+  preload: () => void;
+};
+
+/**
+ * A lazily loaded component. After a failed load the next render (an error box's Retry) starts a
+ * new attempt instead of replaying the cached failure.
+ */
+export function lazyWithReload<P extends object>(loader: () => Promise<{ default: ComponentType<P> }>): LazyModuleComponent<P> {
+  let pending: Promise<{ default: ComponentType<P> }> | null = null;
+  const load = () => {
+    pending ??= loadWithReload(loader).catch((error: unknown) => {
+      pending = null;
+      current = lazy(load);
+      throw error;
+    });
+    return pending;
+  };
+  let current: LazyExoticComponent<ComponentType<P>> = lazy(load);
+  function LazyModule(props: P) {
+    const Loaded = current as unknown as ComponentType<P>;
+    return <Loaded {...props} />;
+  }
+  LazyModule.preload = () => {
+    load().catch(() => {});
+  };
+  return LazyModule;
+}

@@ -1,0 +1,71 @@
+import type { Dictionary } from './types';
+
+export const fr = {
+  system: {
+    retry: 'Réessayer',
+    dismiss: 'Ignorer',
+    close: 'Fermer',
+    widgetError: 'Erreur du widget',
+    tryAgain: 'Réessayer',
+    loading: 'Chargement…',
+    connecting: 'Connexion…',
+    offline: 'Pas de connexion internet. Vérifiez votre réseau ou votre VPN.',
+    stalled: 'Impossible de joindre les serveurs de Vask. Votre connexion est peut-être instable, bloquée ou filtrée.',
+    connectionInterrupted: 'Connexion interrompue',
+    connectionRestored: 'Connexion rétablie',
+    notifications: 'Notifications',
+    deleteAccount: 'Supprimer le compte',
+    update: {
+      updateNow: 'Mettre à jour',
+      downloadFallback: "Impossible de lancer la mise à jour. Téléchargez la dernière version sur notre site ou dans votre boutique d'applications.",
+      later: 'Plus tard',
+    },
+  },
+  portfolio: {
+    error: {
+      network: {
+        body: 'Erreur réseau ou serveur. Réessayez.',
+      },
+    },
+  },
+  g8: {
+    aiLanguage: {
+      title: "Langue des réponses de l'IA",
+      auto: "Automatique (selon l'interface)",
+    },
+  },
+  welcome: {
+    title: 'Bienvenue sur Vask Terminal',
+    subtitle: 'Marchés, recherche et un analyste IA dans une seule fenêtre.',
+    getStarted: 'Commencer',
+    signIn: 'Se connecter',
+    haveAccount: 'Vous avez déjà un compte ?',
+  },
+  auth: {
+    loginTitle: 'Se connecter à Vask',
+    registerTitle: 'Créez votre compte Vask',
+    email: 'E-mail',
+    password: 'Mot de passe',
+    login: 'Se connecter',
+    register: 'Créer un compte',
+    working: 'Un instant…',
+    noAccount: "Vous n'avez pas de compte ?",
+    createOne: 'Créez-en un',
+    haveAccount: 'Vous avez déjà un compte ?',
+    back: 'Retour',
+  },
+  onboarding: {
+    introTitle: 'Vos marchés, un seul terminal',
+    introBody: "Ancrez les panneaux dont vous avez besoin, interrogez l'analyste IA et gardez vos recherches au même endroit.",
+    continue: 'Continuer',
+    skip: 'Passer',
+  },
+  shell: {
+    signedInAs: 'Connecté en tant que {email}',
+    logOut: 'Se déconnecter',
+    workspaceComing: 'Votre espace de travail est en cours de préparation.',
+    explorer: 'Explorateur',
+    dashboard: 'Tableau de bord des marchés',
+    assistant: 'Assistant IA',
+  },
+} satisfies Dictionary;

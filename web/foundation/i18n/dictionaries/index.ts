@@ -1,0 +1,10 @@
+import type { InterfaceLanguage } from '../languages';
+import { de } from './de';
+import { en } from './en';
+import { es } from './es';
+import { fr } from './fr';
+import type { Dictionary } from './types';
+
+export type { Dictionary } from './types';
+
+export const DICTIONARIES: Readonly<Record<InterfaceLanguage, Dictionary>> = { en, es, de, fr };

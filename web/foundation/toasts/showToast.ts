@@ -1,0 +1,6 @@
+import { TOAST_EVENT, type ToastRequest } from './toastQueue';
+
+/** Raises a toast from anywhere; the root's toast host shows it. */
+export function showToast(request: ToastRequest): void {
+  window.dispatchEvent(new CustomEvent(TOAST_EVENT, { detail: request }));
+}
