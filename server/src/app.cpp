@@ -1,0 +1,96 @@
+#include "app.h"
+
+#include <sys/stat.h>
+
+#include <stdexcept>
+
+#include "auth/server_secret.h"
+#include "db/migrations.h"
+#include "log.h"
+
+#if VASK_HAS_MARKET
+#include "market/market_engine.h"
+#else
+// Built without the market library: the engine pointer stays null and market routes answer 503.
+namespace vask::market {
+class MarketEngine {};
+}  // namespace vask::market
+#endif
+
+namespace vask {
+
+namespace {
+void prepareDataDir(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir))
+    throw std::runtime_error("cannot create the data folder " + dir.string() + ": " + ec.message());
+  ::chmod(dir.c_str(), 0700);
+}
+}  // namespace
+
+App::App(Config config) : config_(std::move(config)), clock_(config_.clock) {
+  prepareDataDir(config_.dataDir);
+  applyConfigFile(config_);
+  db_ = std::make_unique<db::Database>(config_.dataDir / "vask.db");
+  const int schema = db::applyMigrations(*db_);
+  repos_ = db::makeSqliteRepositories(*db_);
+  outbox_ = std::make_unique<Outbox>(config_.dataDir / "outbox.jsonl");
+  auth_ = std::make_unique<auth::AuthService>(*repos_.users, *repos_.sessions, clock_, config_,
+                                              auth::loadOrCreateServerSecret(config_.dataDir), *outbox_);
+  rateLimiter_ = std::make_unique<http::RateLimiter>(clock_, config_.rateLimits);
+  idempotency_ = std::make_unique<http::IdempotencyGuard>(*repos_.idempotency, clock_);
+#if VASK_HAS_MARKET
+  market_ = std::make_unique<market::MarketEngine>(config_.seed, [this] { return clock_.nowMillis(); });
+#endif
+  http_ = std::make_unique<http::HttpServer>(
+      http::ServerDeps{config_, clock_, *auth_, *rateLimiter_, *idempotency_, faults_});
+  context_ = std::make_unique<routes::AppContext>(routes::AppContext{
+      config_, clock_, repos_, *auth_, *rateLimiter_, faults_, *http_, status_, *outbox_, market_.get()});
+  registerRoutes();
+  log::info("server_ready", {{"dataDir", config_.dataDir.string()},
+                             {"schema", schema},
+                             {"clock", config_.clock.describe()},
+                             {"testHooks", config_.testHooks},
+                             {"market", market_ != nullptr}});
+}
+
+App::~App() { stop(); }
+
+void App::registerRoutes() {
+  auto& router = http_->router();
+  auto& ctx = *context_;
+  routes::registerAuthRoutes(router, ctx);
+  routes::registerAccountRoutes(router, ctx);
+  routes::registerAppConfigRoutes(router, ctx);
+  routes::registerTelemetryRoutes(router, ctx);
+  routes::registerMarketRoutes(router, ctx);
+  routes::registerStatusRoutes(router, ctx);
+  router.reservePrefix("__test");  // 404 JSON when the hooks are off, never the web UI
+  if (config_.testHooks) routes::registerTestHookRoutes(router, ctx);
+}
+
+int App::bind() {
+  if (config_.testHooks && !isLoopbackHost(config_.host))
+    throw std::runtime_error("test hooks are refused unless the server listens on a loopback address");
+  const int port = http_->bind(config_.host, config_.port);
+  if (port <= 0)
+    throw std::runtime_error("cannot listen on " + config_.host + ":" + std::to_string(config_.port));
+  log::info("listening", {{"host", config_.host}, {"port", port}, {"url", config_.effectivePublicUrl(port)}});
+  return port;
+}
+
+void App::run() { http_->run(); }
+
+int App::start() {
+  const int port = bind();
+  thread_ = std::thread([this] { run(); });
+  return port;
+}
+
+void App::stop() {
+  if (http_) http_->stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+}  // namespace vask

@@ -1,0 +1,91 @@
+// Accounts and sessions: registration, sign-in, refresh-token rotation with reuse detection,
+// sign-out, password reset and access-token checks.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "auth/jwt.h"
+#include "auth/password.h"
+#include "clock.h"
+#include "config.h"
+#include "db/repositories.h"
+#include "outbox.h"
+#include "util/json.h"
+
+namespace vask::auth {
+
+// The caller of an authenticated request.
+struct AuthUser {
+  std::string id;
+  std::string email;
+  std::string role;
+  std::string familyId;
+};
+
+struct IssuedSession {
+  std::string accessToken;
+  std::string refreshToken;
+  db::User user;
+};
+
+// E-mail as typed (trimmed) and its lookup key.
+struct NormalizedEmail {
+  std::string display;
+  std::string key;
+};
+// Throws ApiError 400 for anything that is not a plausible address.
+NormalizedEmail normalizeEmail(std::string_view raw);
+
+// The user record the client stores: id, email, name (when set), role, createdAt.
+json userJson(const db::User& user);
+
+// SHA-256 of an opaque token; only hashes are stored.
+std::string hashToken(std::string_view token);
+
+class AuthService {
+public:
+  AuthService(db::UserRepository& users, db::SessionRepository& sessions, const Clock& clock, const Config& config,
+              std::string signingKey, Outbox& outbox);
+
+  IssuedSession registerUser(std::string_view email, std::string_view password,
+                             const std::optional<std::string>& name);
+  // Throws ApiError 401 "Invalid email or password" for an unknown address or a wrong password.
+  IssuedSession login(std::string_view email, std::string_view password);
+  // Throws ApiError 401 for an unknown, expired, revoked or reused refresh token.
+  IssuedSession refresh(std::string_view refreshToken);
+  // Ends the session of the refresh token, or of the access token's family when no refresh token
+  // is given. Unknown tokens are ignored.
+  void logout(const std::optional<std::string>& refreshToken, const std::optional<AuthUser>& caller);
+
+  // Nullopt for a malformed, expired or revoked token, or one whose user is gone.
+  std::optional<AuthUser> authenticate(std::string_view accessToken) const;
+
+  // Writes a reset link to the outbox when the address has an account; silent otherwise.
+  void forgotPassword(std::string_view email, const std::string& publicUrl);
+  // Throws ApiError 400 for an unknown, used or expired reset token.
+  void resetPassword(std::string_view token, std::string_view newPassword);
+
+  // Expires every access token of the user (refresh still works).
+  void expireAccessTokens(const std::string& userId);
+  // Ends every session of the user (refresh fails too).
+  void revokeAllSessions(const std::string& userId, const std::string& reason);
+
+  static void validatePassword(std::string_view password);
+
+private:
+  IssuedSession startSession(const db::User& user);
+  std::string issueAccessToken(const db::User& user, const std::string& familyId) const;
+
+  db::UserRepository& users_;
+  db::SessionRepository& sessions_;
+  const Clock& clock_;
+  const Config& config_;
+  JwtCodec jwt_;
+  PasswordHasher hasher_;
+  Outbox& outbox_;
+};
+
+}  // namespace vask::auth

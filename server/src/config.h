@@ -1,0 +1,67 @@
+// Command-line flags and the optional `config.json` in the data folder.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "clock.h"
+
+namespace vask {
+
+struct RateRule {
+  double capacity = 0;         // burst size
+  double refillPerSecond = 0;  // sustained rate
+};
+
+struct Config {
+  // Flags.
+  std::string host = "127.0.0.1";
+  int port = 8787;
+  std::filesystem::path dataDir;
+  std::uint64_t seed = 42;
+  ClockSetting clock;
+  bool testHooks = false;
+  std::optional<std::filesystem::path> webRoot;
+
+  // config.json in the data folder (every key optional).
+  bool optionsFlowEnabled = true;
+  int accessTokenTtlSeconds = 15 * 60;
+  int refreshTokenTtlDays = 30;
+  // A refresh token presented again within this many seconds of its rotation is refused without
+  // revoking its family: two windows of one app may race to refresh the same token.
+  int refreshReuseGraceSeconds = 10;
+  int passwordResetTtlMinutes = 60;
+  std::size_t maxBodyBytes = 1 << 20;
+  std::vector<std::string> corsOrigins;  // extra allowed origins besides the built-in ones
+  std::string publicUrl;                 // base of links written to the outbox; default http://host:port
+  unsigned long long passwordOpsLimit = 2;
+  std::size_t passwordMemLimit = 19u << 20;
+  int threads = 64;
+  std::size_t telemetryMaxRows = 200000;
+  std::map<std::string, RateRule> rateLimits = defaultRateLimits();
+
+  static std::map<std::string, RateRule> defaultRateLimits();
+  std::string effectivePublicUrl(int boundPort) const;
+};
+
+struct ParsedArgs {
+  std::optional<Config> config;  // empty when the program should exit
+  int exitCode = 0;
+  std::string message;  // help text or the error
+};
+
+ParsedArgs parseArgs(int argc, const char* const* argv);
+
+// $XDG_DATA_HOME (or ~/.local/share) + "/com.vask.terminal/server".
+std::filesystem::path defaultDataDir();
+
+// Reads <dataDir>/config.json when present; throws std::runtime_error with a readable message.
+void applyConfigFile(Config& config);
+
+bool isLoopbackHost(const std::string& host);
+
+}  // namespace vask

@@ -1,0 +1,169 @@
+// The storage interface the rest of the server is written against. SQLite implements it today
+// (sqlite_*.cpp); another engine can implement the same classes without touching the routes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "util/json.h"
+
+namespace vask::db {
+
+class Database;
+
+struct User {
+  std::string id;
+  std::string email;
+  std::optional<std::string> name;
+  std::string role = "USER";
+  std::optional<std::string> passwordHash;
+  std::int64_t tokenEpoch = 0;
+  std::int64_t createdAt = 0;
+};
+
+class UserRepository {
+public:
+  virtual ~UserRepository() = default;
+  virtual std::optional<User> findById(const std::string& id) = 0;
+  virtual std::optional<User> findByEmailKey(const std::string& emailKey) = 0;
+  // False when the e-mail key is already taken.
+  virtual bool create(const User& user, const std::string& emailKey, std::int64_t now) = 0;
+  enum class EmailChange { Changed, Taken, NoUser };
+  virtual EmailChange changeEmail(const std::string& id, const std::string& email, const std::string& emailKey,
+                                  std::int64_t now) = 0;
+  virtual void setPasswordHash(const std::string& id, const std::string& hash, std::int64_t now) = 0;
+  // Expires every access token issued so far; returns the new epoch.
+  virtual std::int64_t bumpTokenEpoch(const std::string& id) = 0;
+  // Removes the user and every row the user owns in every table. False when no such user.
+  virtual bool deleteWithOwnedRows(const std::string& id) = 0;
+
+  virtual void createPasswordReset(const std::string& tokenHash, const std::string& userId, std::int64_t now,
+                                   std::int64_t expiresAt) = 0;
+  // Marks an unexpired, unused reset as used and returns its user; nullopt otherwise.
+  virtual std::optional<std::string> consumePasswordReset(const std::string& tokenHash, std::int64_t now) = 0;
+
+  // One row per push token: registering a token again moves it to `userId`.
+  virtual void upsertDeviceToken(const std::string& token, const std::string& userId, const std::string& platform,
+                                 std::int64_t now) = 0;
+  // False when the token is unknown or belongs to someone else.
+  virtual bool removeDeviceToken(const std::string& token, const std::string& userId) = 0;
+};
+
+struct AccessState {
+  std::string email;
+  std::string role;
+  std::int64_t tokenEpoch = 0;
+  bool familyActive = false;
+};
+
+class SessionRepository {
+public:
+  virtual ~SessionRepository() = default;
+  virtual void startFamily(const std::string& familyId, const std::string& userId, const std::string& tokenHash,
+                           std::int64_t now, std::int64_t expiresAt) = 0;
+
+  enum class Outcome { Rotated, Unknown, Expired, Revoked, ReusedWithinGrace, ReuseDetected };
+  struct RotateResult {
+    Outcome outcome = Outcome::Unknown;
+    std::string userId;
+    std::string familyId;
+  };
+  // Exchanges `oldHash` for `newHash` in one transaction. A token that was already rotated revokes
+  // its whole family, unless it was rotated less than `graceMillis` ago.
+  virtual RotateResult rotate(const std::string& oldHash, const std::string& newHash, std::int64_t now,
+                              std::int64_t newExpiresAt, std::int64_t graceMillis) = 0;
+  // Revokes the family that issued the token; returns its user when the token was known.
+  virtual std::optional<std::string> revokeByToken(const std::string& tokenHash, std::int64_t now,
+                                                   const std::string& reason) = 0;
+  virtual void revokeFamily(const std::string& familyId, std::int64_t now, const std::string& reason) = 0;
+  virtual void revokeAllForUser(const std::string& userId, std::int64_t now, const std::string& reason) = 0;
+  // What an access token needs checked on every request: the user still exists and the session
+  // that issued the token is still open.
+  virtual std::optional<AccessState> accessState(const std::string& userId, const std::string& familyId) = 0;
+};
+
+struct StoredResponse {
+  std::string requestHash;
+  int status = 200;
+  std::string contentType;
+  std::string body;
+};
+
+class IdempotencyRepository {
+public:
+  virtual ~IdempotencyRepository() = default;
+  virtual std::optional<StoredResponse> find(const std::string& userId, const std::string& path,
+                                             const std::string& key, std::int64_t notBefore) = 0;
+  virtual void save(const std::string& userId, const std::string& path, const std::string& key,
+                    const StoredResponse& response, std::int64_t now, std::int64_t purgeBefore) = 0;
+};
+
+struct Announcement {
+  std::string id, type, presentation, title, mode;
+  std::optional<std::string> subtitle, bodyMarkdown, icon, accentColor, ctaLabel, ctaUrl, secondaryLabel;
+  bool dismissible = true;
+  std::optional<std::string> platforms, locale, minVersion, maxVersion, startsAt, endsAt;
+  std::int64_t priority = 0;
+};
+
+struct Release {
+  std::optional<std::string> platform;
+  std::string latestVersion;
+  std::optional<std::string> minSupportedVersion;
+  std::optional<std::string> title, body, illustration, ctaLabel, ctaUrl, secondaryLabel;
+  bool dismissible = false;
+};
+
+class AppConfigRepository {
+public:
+  virtual ~AppConfigRepository() = default;
+  virtual std::vector<Announcement> activeAnnouncements() = 0;
+  virtual std::vector<Release> activeReleases() = 0;
+  virtual bool announcementExists(const std::string& id) = 0;
+  virtual void dismiss(const std::string& announcementId, const std::optional<std::string>& userId,
+                       const std::optional<std::string>& deviceId, std::int64_t now) = 0;
+  virtual std::set<std::string> dismissedIds(const std::optional<std::string>& userId,
+                                             const std::optional<std::string>& deviceId) = 0;
+};
+
+struct TelemetryEvent {
+  std::optional<std::string> eventId;
+  std::string name;
+  std::string metadata;  // JSON text
+  std::int64_t occurredAt = 0;
+};
+
+class TelemetryRepository {
+public:
+  virtual ~TelemetryRepository() = default;
+  virtual bool isOptedOut(const std::string& userId) = 0;
+  virtual void setOptedOut(const std::string& userId, bool optedOut, std::int64_t now) = 0;
+  // Stores the events (a repeated event id is skipped) and trims the table to `maxRows`.
+  // Returns how many were new.
+  virtual std::size_t insertEvents(const std::optional<std::string>& userId, const std::vector<TelemetryEvent>& events,
+                                   std::int64_t now, std::size_t maxRows) = 0;
+  virtual void recordPing(const std::string& deviceId, const std::optional<std::string>& userId,
+                          const std::string& app, const std::string& platform, std::int64_t now,
+                          std::size_t maxRows) = 0;
+  virtual void recordAppInstance(const std::string& userId, const std::string& appInstanceId,
+                                 const std::string& platform, std::int64_t now) = 0;
+  // The first claim of a user is stored and its summary returned; later claims return the same.
+  virtual json claimAttribution(const std::string& userId, const std::optional<std::string>& token,
+                                const json& fingerprint, std::int64_t now) = 0;
+};
+
+struct Repositories {
+  std::unique_ptr<UserRepository> users;
+  std::unique_ptr<SessionRepository> sessions;
+  std::unique_ptr<IdempotencyRepository> idempotency;
+  std::unique_ptr<AppConfigRepository> appConfig;
+  std::unique_ptr<TelemetryRepository> telemetry;
+};
+
+Repositories makeSqliteRepositories(Database& db);
+
+}  // namespace vask::db

@@ -1,0 +1,44 @@
+#include "http/request_context.h"
+
+#include <stdexcept>
+
+#include "errors.h"
+#include "http/json_body.h"
+#include "util/text.h"
+
+namespace vask::http {
+
+const std::string& RequestContext::param(const std::string& name) const {
+  auto it = params_.find(name);
+  if (it == params_.end()) throw std::logic_error("route has no parameter " + name);
+  return it->second;
+}
+
+std::optional<std::string> RequestContext::query(const std::string& name) const {
+  if (!req.has_param(name.c_str())) return std::nullopt;
+  std::string value = req.get_param_value(name.c_str());
+  if (!text::isValidUtf8(value)) throw ApiError::badRequest("Query parameter " + name + " is not valid UTF-8");
+  return value;
+}
+
+const json& RequestContext::body() {
+  if (!body_) body_ = parseJsonObject(req.body);
+  return *body_;
+}
+
+const auth::AuthUser& RequestContext::requireUser() const {
+  if (!user) throw ApiError::unauthorized();
+  return *user;
+}
+
+void RequestContext::sendJson(int status, const json& body) {
+  res.status = status;
+  res.set_content(dumpJson(body), "application/json; charset=utf-8");
+}
+
+void RequestContext::sendNoContent() {
+  res.status = 204;
+  res.body.clear();
+}
+
+}  // namespace vask::http

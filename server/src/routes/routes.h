@@ -1,0 +1,44 @@
+// Route registration, one function per area. Adding an area: write routes_<area>.cpp with a
+// register function, declare it here and call it from App::registerRoutes (app.cpp).
+#pragma once
+
+#include "auth/auth_service.h"
+#include "clock.h"
+#include "config.h"
+#include "db/repositories.h"
+#include "http/faults.h"
+#include "http/rate_limit.h"
+#include "http/router.h"
+#include "http/server.h"
+#include "outbox.h"
+#include "routes/status_registry.h"
+
+namespace vask::market {
+class MarketEngine;
+}
+
+namespace vask::routes {
+
+// Everything a route may use. Owned by App; lives as long as the server.
+struct AppContext {
+  const Config& config;
+  Clock& clock;
+  db::Repositories& repos;
+  auth::AuthService& auth;
+  http::RateLimiter& rateLimiter;
+  http::FaultRegistry& faults;
+  http::HttpServer& http;
+  StatusRegistry& status;
+  Outbox& outbox;
+  market::MarketEngine* market;  // null when the build has no market engine
+};
+
+void registerAuthRoutes(http::Router& router, AppContext& app);
+void registerAccountRoutes(http::Router& router, AppContext& app);
+void registerAppConfigRoutes(http::Router& router, AppContext& app);
+void registerTelemetryRoutes(http::Router& router, AppContext& app);
+void registerMarketRoutes(http::Router& router, AppContext& app);
+void registerStatusRoutes(http::Router& router, AppContext& app);
+void registerTestHookRoutes(http::Router& router, AppContext& app);
+
+}  // namespace vask::routes
