@@ -10,6 +10,9 @@ export function parseRetryAfter(value: string | null | undefined, now: number): 
   const text = value.trim();
   if (text === '') return null;
   if (/^\d+$/.test(text)) return Number(text) * 1000;
+  // HTTP dates start with the day name ("Sun, 06 Nov 1994 08:49:37 GMT"); anything else, such as
+  // "1.5", is unreadable even where the date parser would guess a date from it.
+  if (!/^[A-Za-z]{3}\b/.test(text)) return null;
   const at = Date.parse(text);
   if (Number.isNaN(at)) return null;
   return Math.max(0, at - now);
