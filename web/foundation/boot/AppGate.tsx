@@ -63,6 +63,12 @@ export function AppGate() {
 
   useEffect(() => startBootServices(), []);
 
+  // A sign-in request is spent once a session exists; signing out later starts from the welcome.
+  const isAuthenticated = useAuthStore((s) => s.isAuthenticated);
+  useEffect(() => {
+    if (isAuthenticated) useGateStore.getState().cancelAuth();
+  }, [isAuthenticated]);
+
   // Fetch the likely next screens while the session is being restored.
   useEffect(() => {
     if (gate !== 'spinner:session-restore') return;

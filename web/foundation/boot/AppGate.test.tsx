@@ -1,0 +1,118 @@
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { API_URL } from '../config/buildConfig';
+import { useAuthStore } from '../session/authStore';
+import { AppGate } from './AppGate';
+import { useGateStore } from './gateStore';
+
+vi.mock('../session/authStore', async () => {
+  const { create } = await import('zustand');
+  const useAuthStore = create(() => ({
+    isInitialized: false,
+    isAuthenticated: false,
+    isLoading: false,
+    error: null as string | null,
+    user: null as { id: string; email: string } | null,
+    login: vi.fn(async () => true),
+    register: vi.fn(async () => true),
+    logout: vi.fn(async () => {}),
+    clearError: vi.fn(),
+    retrySessionRestore: vi.fn(async () => {}),
+  }));
+  return { useAuthStore };
+});
+vi.mock('./bootServices', () => ({ startBootServices: vi.fn(() => () => {}) }));
+
+type AuthPatch = Partial<ReturnType<typeof useAuthStore.getState>>;
+const setAuth = (patch: AuthPatch) => act(() => useAuthStore.setState(patch as never));
+
+function bootLines(spy: ReturnType<typeof vi.spyOn>): string[] {
+  return spy.mock.calls.map((c: unknown[]) => String(c[0])).filter((line: string) => line.startsWith('[Vask:boot]'));
+}
+
+describe('AppGate', () => {
+  let info: ReturnType<typeof vi.spyOn>;
+  beforeEach(() => {
+    info = vi.spyOn(console, 'info').mockImplementation(() => {});
+    useAuthStore.setState({ isInitialized: false, isAuthenticated: false, user: null, error: null } as never);
+    useGateStore.setState({ authRequest: null, tourCompleted: true });
+  });
+  afterEach(() => {
+    cleanup();
+    vi.restoreAllMocks();
+  });
+
+  it.each([
+    ['the boot screen while the restore runs', { isInitialized: false }, true, 'boot-screen'],
+    ['the tour when it was never completed', { isInitialized: true }, false, 'screen-tour'],
+    ['the welcome screen after the tour', { isInitialized: true }, true, 'screen-welcome'],
+    ['the main shell when signed in', { isInitialized: true, isAuthenticated: true, user: { id: 'u', email: 'ada@example.com' } }, true, 'screen-main-shell'],
+  ] as const)('shows %s', async (_label, auth, tourCompleted, testId) => {
+    useGateStore.setState({ tourCompleted });
+    useAuthStore.setState(auth as never);
+    render(<AppGate />);
+    expect(await screen.findByTestId(testId)).toBeTruthy();
+  });
+
+  it('shows the signed-in e-mail and signs out from the main shell', async () => {
+    useAuthStore.setState({ isInitialized: true, isAuthenticated: true, user: { id: 'u', email: 'ada@example.com' } } as never);
+    render(<AppGate />);
+    expect((await screen.findByTestId('signed-in-email')).textContent).toContain('ada@example.com');
+    fireEvent.click(screen.getByRole('button', { name: /log out/i }));
+    expect(useAuthStore.getState().logout).toHaveBeenCalled();
+  });
+
+  it('skipping the tour stores its flag and opens registration', async () => {
+    useGateStore.setState({ tourCompleted: false });
+    useAuthStore.setState({ isInitialized: true } as never);
+    render(<AppGate />);
+    fireEvent.click(await screen.findByRole('button', { name: 'Skip' }));
+    expect(localStorage.getItem('vask-v3-tour-completed')).toBe('1');
+    expect((await screen.findByTestId('screen-auth')).querySelector('form')?.dataset.mode).toBe('register');
+  });
+
+  it.each([
+    ['Get started', 'register', 'register'],
+    ['Sign in', 'login', 'login'],
+  ] as const)('"%s" on the welcome screen opens the %s form, which calls %s', async (button, mode, operation) => {
+    useAuthStore.setState({ isInitialized: true } as never);
+    render(<AppGate />);
+    fireEvent.click(await screen.findByRole('button', { name: new RegExp(`^${button}`) }));
+    const form = (await screen.findByTestId('screen-auth')).querySelector('form')!;
+    expect(form.dataset.mode).toBe(mode);
+    fireEvent.change(screen.getByLabelText('Email'), { target: { value: ' ada@example.com ' } });
+    fireEvent.change(screen.getByLabelText('Password'), { target: { value: 'pw-123456' } });
+    await act(async () => fireEvent.submit(form));
+    expect(useAuthStore.getState()[operation]).toHaveBeenCalledWith('ada@example.com', 'pw-123456');
+  });
+
+  it('writes the boot line once for each change of screen', async () => {
+    render(<AppGate />);
+    await screen.findByTestId('boot-screen');
+    setAuth({ isLoading: true });
+    setAuth({ isLoading: false });
+    setAuth({ isInitialized: true });
+    await screen.findByTestId('screen-welcome');
+    setAuth({ error: 'unrelated change' });
+    act(() => useGateStore.getState().requestAuth('login'));
+    await screen.findByTestId('screen-auth');
+    act(() => useGateStore.getState().requestAuth('register'));
+    expect(bootLines(info)).toEqual([
+      `[Vask:boot] spinner:session-restore (api=${API_URL})`,
+      `[Vask:boot] welcome (api=${API_URL})`,
+      `[Vask:boot] auth (api=${API_URL})`,
+    ]);
+  });
+
+  it('the boot screen retry runs the session restore again', async () => {
+    vi.useFakeTimers();
+    try {
+      render(<AppGate />);
+      act(() => vi.advanceTimersByTime(12_000));
+      await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Try again' })));
+      expect(useAuthStore.getState().retrySessionRestore).toHaveBeenCalledTimes(1);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});
