@@ -1,0 +1,230 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { SAVE_DEBOUNCE_MS, createShellLayoutStore, type ShellLayoutDeps } from './shellLayoutStore';
+import { MemoryDock, MemoryLayoutStorage } from './testing/memoryDock';
+
+function setup(stored: Record<string, string> = {}, dockOptions?: ConstructorParameters<typeof MemoryDock>[0]) {
+  const storage = new MemoryLayoutStorage(stored);
+  const deps = {
+    layoutStorage: storage,
+    analytics: { track: vi.fn(), screenView: vi.fn(), emitReach: vi.fn() },
+    announceIssue: vi.fn(),
+    recordRecentlyViewed: vi.fn(),
+    windowWidth: () => 1440,
+  } satisfies ShellLayoutDeps;
+  const store = createShellLayoutStore(deps);
+  const dock = new MemoryDock(dockOptions);
+  return { store, dock, storage, deps, attach: () => store.getState().attachDock(dock) };
+}
+
+const apple = { symbol: 'aapl', type: 'STOCK' as const, name: '' };
+
+beforeEach(() => vi.useFakeTimers());
+afterEach(() => vi.useRealTimers());
+
+describe('opening panels', () => {
+  it('does nothing before the dock is ready', () => {
+    const { store, deps } = setup();
+    store.getState().openAssetTab(apple);
+    store.getState().openSettingsTab();
+    expect(deps.recordRecentlyViewed).not.toHaveBeenCalled();
+    expect(store.getState().dockApi).toBeNull();
+  });
+
+  it('opens an asset once, normalized, and focuses it on the second request', () => {
+    const { store, dock, deps, attach } = setup();
+    attach();
+    store.getState().openAssetTab(apple);
+    store.getState().openSettingsTab();
+    store.getState().openAssetTab({ ...apple, symbol: ' AAPL ' });
+    expect(dock.panels().map((p) => [p.id, p.title])).toEqual([
+      ['dashboard', 'Dashboard'],
+      ['STOCK-AAPL', 'AAPL'],
+      ['settings', 'Settings'],
+    ]);
+    expect(dock.panels()[1]?.params).toEqual({ asset: { symbol: 'AAPL', type: 'STOCK', name: 'AAPL' } });
+    expect(dock.activePanelId()).toBe('STOCK-AAPL');
+    expect(deps.analytics.track).toHaveBeenCalledTimes(1);
+    expect(deps.analytics.track).toHaveBeenCalledWith('view_chart', { symbol: 'AAPL', asset_type: 'STOCK' });
+    expect(deps.recordRecentlyViewed).toHaveBeenCalledTimes(2);
+  });
+
+  it('keeps the same symbol of two asset types apart', () => {
+    const { store, dock, attach } = setup();
+    attach();
+    store.getState().openAssetTab(apple);
+    store.getState().openAssetTab({ ...apple, type: 'CRYPTO' });
+    expect(dock.panels().map((p) => p.id)).toEqual(['dashboard', 'STOCK-AAPL', 'CRYPTO-AAPL']);
+  });
+
+  it('adds into the given group, else the active one', () => {
+    const { store, dock, attach } = setup();
+    attach();
+    store.getState().openStatusTab();
+    dock.moveToNewGroup('status');
+    store.getState().openAssetTab({ symbol: 'MSFT', type: 'STOCK', name: 'Microsoft' }, 'g1');
+    store.getState().openResearchTab();
+    expect(dock.panels().map((p) => [p.id, p.groupId])).toEqual([
+      ['dashboard', 'g1'],
+      ['STOCK-MSFT', 'g1'],
+      ['research', 'g1'],
+      ['status', 'g2'],
+    ]);
+  });
+
+  it('closes, cycles and picks panels by position', () => {
+    const { store, dock, attach } = setup();
+    attach();
+    const s = store.getState();
+    s.openPortfolioTab();
+    s.openBotPortfolioTab();
+    s.cycleActivePanel(1);
+    expect(dock.activePanelId()).toBe('dashboard');
+    s.cycleActivePanel(-1);
+    expect(dock.activePanelId()).toBe('bot-portfolio');
+    s.activatePanelAt(2);
+    expect(dock.activePanelId()).toBe('portfolio');
+    s.activatePanelAt(9);
+    expect(dock.activePanelId()).toBe('portfolio');
+    s.closeActiveTab();
+    expect(dock.panels().map((p) => p.id)).toEqual(['dashboard', 'bot-portfolio']);
+  });
+});
+
+describe('saving', () => {
+  it('saves once, 300 ms after the last change', () => {
+    const { store, storage, attach } = setup();
+    attach();
+    store.getState().openStatusTab();
+    vi.advanceTimersByTime(SAVE_DEBOUNCE_MS - 1);
+    store.getState().openSettingsTab();
+    vi.advanceTimersByTime(SAVE_DEBOUNCE_MS - 1);
+    expect(storage.writes).toEqual([]);
+    vi.advanceTimersByTime(1);
+    expect(storage.writes).toEqual(['vask:dockLayout', 'vask:openTabs', 'vask:activeTab']);
+    expect(JSON.parse(storage.values.get('vask:openTabs')!).map((d: { id: string }) => d.id)).toEqual(['dashboard', 'status', 'settings']);
+    expect(storage.values.get('vask:activeTab')).toBe('settings');
+  });
+
+  it('does not save what the restore itself did', () => {
+    const { storage, attach } = setup({ 'vask:openTabs': JSON.stringify([{ id: 'status', component: 'status', tabComponent: 'statusTab', title: 'Status', params: {} }]) });
+    attach();
+    vi.runAllTimers();
+    expect(storage.writes).toEqual([]);
+  });
+
+  it('drops a pending save once the dock is gone', () => {
+    const { store, storage, attach } = setup();
+    attach();
+    store.getState().openStatusTab();
+    store.getState().detachDock();
+    vi.runAllTimers();
+    expect(storage.writes).toEqual([]);
+  });
+
+  it('announces a failed save, clears it on success and announces it again', () => {
+    const { store, storage, deps, attach } = setup();
+    attach();
+    storage.failWrites.add('vask:openTabs');
+    store.getState().openStatusTab();
+    vi.runAllTimers();
+    expect(store.getState().layoutSaveIssue).toBe('failed');
+    store.getState().openSettingsTab();
+    vi.runAllTimers();
+    storage.failWrites.clear();
+    store.getState().openResearchTab();
+    vi.runAllTimers();
+    expect(store.getState().layoutSaveIssue).toBeNull();
+    storage.failWrites.add('vask:activeTab');
+    store.getState().openPortfolioTab();
+    vi.runAllTimers();
+    expect(deps.announceIssue.mock.calls).toEqual([['failed'], ['failed']]);
+  });
+
+  it('never overwrites a layout the dock rejected', () => {
+    const tree = '{"groups":[{"id":"x","panels":[{"id":"status"}]}]}';
+    const { store, storage, deps, dock, attach } = setup({ 'vask:dockLayout': tree }, { rejectTrees: true });
+    attach();
+    expect(dock.panels().map((p) => p.id)).toEqual(['dashboard']);
+    expect(store.getState().layoutSaveIssue).toBe('kept');
+    expect(deps.announceIssue).toHaveBeenCalledExactlyOnceWith('kept');
+    store.getState().openStatusTab();
+    store.getState().closeActiveTab();
+    vi.runAllTimers();
+    expect(storage.writes).toEqual([]);
+    expect(storage.values.get('vask:dockLayout')).toBe(tree);
+  });
+});
+
+describe('activation analytics', () => {
+  it('sends a screen view for every activation and one reach per surface outside the restore', () => {
+    const { store, deps, attach } = setup();
+    attach();
+    expect(deps.analytics.screenView).toHaveBeenCalledWith('dashboard');
+    expect(deps.analytics.emitReach).not.toHaveBeenCalled();
+    const s = store.getState();
+    s.openAssetTab(apple);
+    s.openAssetTab({ symbol: 'MSFT', type: 'STOCK', name: 'Microsoft' });
+    s.openAssetTab({ symbol: 'BTC-USD', type: 'CRYPTO', name: 'Bitcoin' });
+    s.openDashboardTab();
+    s.openStatusTab();
+    s.openStatusTab();
+    expect(deps.analytics.emitReach.mock.calls).toEqual([
+      ['asset', { assetType: 'STOCK' }],
+      ['asset', { assetType: 'CRYPTO' }],
+      ['dashboard', {}],
+      ['status', {}],
+    ]);
+  });
+});
+
+describe('columns', () => {
+  it('reads stored widths and flags, with defaults for the rest', () => {
+    localStorage.setItem('vask:chatWidth', '900');
+    localStorage.setItem('vask:sidebarCollapsed', 'true');
+    localStorage.setItem('vask:activityRailCollapsed', 'yes');
+    const s = setup().store.getState();
+    expect([s.chatWidth, s.sidebarWidth, s.activityRailWidth]).toEqual([900, 240, 260]);
+    expect([s.sidebarCollapsed, s.chatCollapsed, s.activityRailCollapsed]).toEqual([true, false, true]);
+  });
+
+  it('remembers folding by hand and re-applies the minimum panel width', () => {
+    const { store, dock, attach } = setup();
+    attach();
+    store.getState().toggleSidebar();
+    expect(localStorage.getItem('vask:sidebarCollapsed')).toBe('true');
+    expect(sessionStorage.getItem('vask:explorerUserFolded')).toBe('1');
+    expect(store.getState().sidebarManuallyOpened).toBe(false);
+    expect(dock.minimumWidth).toBe(Math.min(520, 1440 - 300 - 24));
+    store.getState().toggleSidebar();
+    expect(sessionStorage.getItem('vask:explorerUserFolded')).toBeNull();
+    expect(store.getState().sidebarManuallyOpened).toBe(true);
+    store.getState().toggleActivityRail();
+    expect([localStorage.getItem('vask:activityRailCollapsed'), store.getState().activityRailManuallyOpened]).toEqual(['false', true]);
+  });
+
+  it('folds by window width, sparing columns opened by hand', () => {
+    const { store } = setup();
+    store.getState().toggleChat();
+    store.getState().toggleChat();
+    store.getState().autoCollapse(1000);
+    expect(store.getState().chatCollapsed).toBe(false);
+    store.getState().autoCollapse(850);
+    expect([store.getState().sidebarCollapsed, store.getState().chatCollapsed]).toEqual([true, false]);
+    expect(localStorage.getItem('vask:sidebarCollapsed')).toBe('true');
+  });
+
+  it('sets all three folding states as chosen by hand', () => {
+    const { store } = setup();
+    store.getState().setSidebarStates({ sidebarCollapsed: true, chatCollapsed: true, activityRailCollapsed: false });
+    expect(store.getState().getSidebarStates()).toEqual({ sidebarCollapsed: true, chatCollapsed: true, activityRailCollapsed: false });
+    store.getState().autoCollapse(800);
+    expect(store.getState().activityRailCollapsed).toBe(false);
+    expect(localStorage.getItem('vask:chatCollapsed')).toBe('true');
+  });
+
+  it('stores widths as decimal text', () => {
+    const { store } = setup();
+    store.getState().setChatWidth(412.6);
+    expect([store.getState().chatWidth, localStorage.getItem('vask:chatWidth')]).toEqual([413, '413']);
+  });
+});
