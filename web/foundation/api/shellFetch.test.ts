@@ -45,8 +45,6 @@ describe('transport choice', () => {
     window.__VASK_INTERNALS__ = { invoke: (command, args) => shell.invoke(command, args) };
     const api = await loadApi();
     fakeSession(api);
-    // The first request loads the shell transport; let that happen on real timers.
-    await expect(api.shellFetch('/warm-up')).rejects.toBeInstanceOf(TypeError);
     vi.useFakeTimers();
     const result = api.apiClient.get('/x').catch((e: unknown) => e);
     await vi.advanceTimersByTimeAsync(2000);

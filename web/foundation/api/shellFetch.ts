@@ -5,7 +5,7 @@
  * while it is being made wait for it.
  */
 import { invoke, isInShell } from '../shell/bridge';
-import type { FetchFn } from './shellHttp';
+import { createShellHttpFetch, type FetchFn } from './shellHttp';
 
 export type { FetchFn } from './shellHttp';
 
@@ -15,14 +15,7 @@ export const webFetch: FetchFn = (input, init) => globalThis.fetch(input, init);
 let choice: Promise<FetchFn> | null = null;
 
 async function chooseTransport(): Promise<FetchFn> {
-  if (!isInShell()) return webFetch;
-  try {
-    const { createShellHttpFetch } = await import('./shellHttp');
-    return createShellHttpFetch((command, args) => invoke(command, args));
-  } catch (error) {
-    console.warn('[Vask:api] the shell HTTP client could not be loaded; using the web view fetch', error);
-    return webFetch;
-  }
+  return isInShell() ? createShellHttpFetch((command, args) => invoke(command, args)) : webFetch;
 }
 
 export function shellFetch(input: string | URL | Request, init?: RequestInit): Promise<Response> {

@@ -42,6 +42,29 @@ function cancelledError(): DOMException {
   return new DOMException('Request cancelled', 'AbortError');
 }
 
+/** Settles with the promise, or rejects as cancelled the moment the signal aborts. */
+function untilAborted<T>(promise: Promise<T>, signal: AbortSignal | null): Promise<T> {
+  if (!signal) return promise;
+  return new Promise<T>((resolve, reject) => {
+    const onAbort = () => reject(cancelledError());
+    if (signal.aborted) {
+      onAbort();
+      return;
+    }
+    signal.addEventListener('abort', onAbort, { once: true });
+    promise.then(
+      (value) => {
+        signal.removeEventListener('abort', onAbort);
+        resolve(value);
+      },
+      (error: unknown) => {
+        signal.removeEventListener('abort', onAbort);
+        reject(error);
+      },
+    );
+  });
+}
+
 function transportError(reason: unknown): TypeError {
   return new TypeError(reasonText(reason) || 'Failed to fetch');
 }
@@ -117,10 +140,16 @@ export function createShellHttpFetch(invoke: InvokeFn): FetchFn {
     signal?.addEventListener('abort', cancelRequest, { once: true });
 
     let reply: SendReply;
+    const sending = invoke('plugin:http|fetch_send', { rid }) as Promise<SendReply>;
     try {
-      reply = (await invoke('plugin:http|fetch_send', { rid })) as SendReply;
+      // The shell is asked to cancel on abort; the caller does not wait for it to confirm.
+      reply = await untilAborted(sending, signal);
     } catch (reason) {
-      if (signal?.aborted) throw cancelledError();
+      if (signal?.aborted) {
+        // An answer that still arrives holds a body handle nobody will read.
+        sending.then((late) => invoke('plugin:http|fetch_cancel_body', { rid: late.rid })).catch(() => {});
+        throw cancelledError();
+      }
       throw transportError(reason);
     } finally {
       signal?.removeEventListener('abort', cancelRequest);
