@@ -28,7 +28,8 @@ function streamingTab(overrides: Partial<ChatTab> = {}, answer: Partial<ChatMess
 function feed(tab: ChatTab, ...payloads: Array<Record<string, unknown> | StreamEvent>): ChatTab {
   let current = tab;
   for (const payload of payloads) {
-    const events = 'data' in payload && typeof payload.data === 'string' && 'type' in payload ? [payload as StreamEvent] : mapChatFrame(payload);
+    const isEvent = typeof payload.data === 'string' && typeof payload.type === 'string';
+    const events = isEvent ? [payload as StreamEvent] : mapChatFrame(payload as Record<string, unknown>);
     for (const event of events) current = applyStreamEvent(current, event, ctx).tab;
   }
   return current;

@@ -18,6 +18,8 @@ const NOT_STORAGE = new Set([
   'vask:auth-succeeded',
   'vask:auth-session',
   'vask:first-chat',
+  'vask:set-chat-persona',
+  'vask:focus-chat',
   'vask-desktop',
   'vask-web',
   'vask-play',

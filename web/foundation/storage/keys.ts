@@ -78,6 +78,7 @@ export const CHAT_KEYS = {
   chatTabs: 'vask:chatTabs',
   chatActiveTab: 'vask:chatActiveTab',
   chatMode: 'vask:chatMode',
+  chatOwner: 'vask:chatOwner',
 } as const;
 
 export const RESEARCH_KEYS = {
@@ -149,6 +150,7 @@ export const ACCOUNT_LOCAL_KEYS: readonly string[] = [
   WORKSPACE_KEYS.workspacesActive,
   CHAT_KEYS.chatTabs,
   CHAT_KEYS.chatActiveTab,
+  CHAT_KEYS.chatOwner,
   WATCHLIST_KEYS.watchlistGroups,
   WATCHLIST_KEYS.activeWatchlistId,
   WATCHLIST_KEYS.watchlist,

@@ -1,0 +1,35 @@
+/**
+ * What the chat store hears from the rest of the page: sign-out, a change of session, the
+ * signed-in account and the persona chosen elsewhere.
+ */
+import { AUTH_LOGOUT_EVENT } from '../../foundation/api/authEvents';
+import { onSessionChange } from '../../foundation/api/sessionGeneration';
+import { useAuthStore } from '../../foundation/session/authStore';
+import { isPersona } from '../protocol/types';
+import { resetChatForSignOut, useChatStore } from './chatStore';
+
+export const SET_CHAT_PERSONA_EVENT = 'vask:set-chat-persona';
+
+let installed = false;
+
+export function installChatEvents(): void {
+  if (installed || typeof window === 'undefined') return;
+  installed = true;
+
+  window.addEventListener(AUTH_LOGOUT_EVENT, () => resetChatForSignOut());
+
+  window.addEventListener(SET_CHAT_PERSONA_EVENT, (event) => {
+    const persona = (event as CustomEvent<{ persona?: unknown } | null>).detail?.persona;
+    if (persona === null) useChatStore.getState().setPersona(null);
+    else if (isPersona(persona)) useChatStore.getState().setPersona(persona);
+  });
+
+  // Streams of an ended session stop delivering; their tabs must not keep spinning.
+  onSessionChange(() => useChatStore.getState().endAllStreams());
+
+  const bind = (userId: string | null | undefined) => useChatStore.getState().bindAccount(userId ?? null);
+  bind(useAuthStore.getState().user?.id);
+  useAuthStore.subscribe((state, previous) => {
+    if (state.user?.id !== previous.user?.id) bind(state.user?.id);
+  });
+}
