@@ -1,3 +1,5 @@
+import { SYMBOL_NAME_MAP } from '../../workspace/symbolNames';
+
 /**
  * Finds the market symbols a question mentions: upper-case tickers, well-known tickers written in
  * lower case, and company, index and commodity names. The result is a set of normalised symbols.
@@ -23,25 +25,6 @@ export const WELL_KNOWN_TICKERS: ReadonlySet<string> = new Set([
 /** Names that are also ordinary words: they count only written all upper case or capitalised. */
 export const AMBIGUOUS_NAMES: ReadonlySet<string> = new Set([
   'META', 'GAS', 'OIL', 'VISA', 'DOW', 'CAC', 'GOLD', 'SILVER', 'BRENT', 'AMD',
-]);
-
-/** Names of indices, companies and commodities, upper case, to the symbol they stand for. */
-export const NAME_MAP: ReadonlyMap<string, string> = new Map([
-  ['SPX', '^GSPC'], ['S&P', '^GSPC'], ['SP500', '^GSPC'],
-  ['NDX', '^NDX'], ['NASDAQ', '^IXIC'], ['QQQ', 'QQQ'],
-  ['DOW', '^DJI'], ['DJIA', '^DJI'], ['VIX', '^VIX'],
-  ['IBEX', '^IBEX'], ['IBEX35', '^IBEX'], ['DAX', '^GDAXI'],
-  ['CAC', '^FCHI'], ['CAC40', '^FCHI'], ['FTSE', '^FTSE'], ['FTSE100', '^FTSE'],
-  ['BOVESPA', '^BVSP'], ['IBOV', '^BVSP'], ['MEXBOL', '^MXX'], ['BMV', '^MXX'], ['MERVAL', '^MERV'],
-  ['APPLE', 'AAPL'], ['MICROSOFT', 'MSFT'], ['GOOGLE', 'GOOGL'], ['ALPHABET', 'GOOGL'], ['AMAZON', 'AMZN'],
-  ['NVIDIA', 'NVDA'], ['TESLA', 'TSLA'], ['META', 'META'], ['FACEBOOK', 'META'], ['NETFLIX', 'NFLX'],
-  ['DISNEY', 'DIS'], ['WALMART', 'WMT'], ['JPMORGAN', 'JPM'], ['VISA', 'V'], ['MASTERCARD', 'MA'],
-  ['INTEL', 'INTC'], ['AMD', 'AMD'], ['ORACLE', 'ORCL'], ['SALESFORCE', 'CRM'], ['PEPSI', 'PEP'],
-  ['COCA COLA', 'KO'], ['COCA-COLA', 'KO'], ['EXXON', 'XOM'], ['CHEVRON', 'CVX'],
-  ['BTC', 'BTC-USD'], ['BITCOIN', 'BTC-USD'], ['ETH', 'ETH-USD'], ['ETHEREUM', 'ETH-USD'],
-  ['GOLD', 'GC=F'], ['SILVER', 'SI=F'], ['OIL', 'CL=F'], ['WTI', 'CL=F'], ['BRENT', 'BZ=F'],
-  ['GAS', 'NG=F'], ['NATGAS', 'NG=F'],
-  ['ORO', 'GC=F'], ['PLATA', 'SI=F'], ['PETRÓLEO', 'CL=F'], ['PETROLEO', 'CL=F'], ['GAS NATURAL', 'NG=F'],
 ]);
 
 /** Upper case, and only the part before the first "-", "=" or ".". */
@@ -72,7 +55,8 @@ interface NamePattern {
   ambiguous: boolean;
 }
 
-const NAME_PATTERNS: readonly NamePattern[] = [...NAME_MAP].map(([name, symbol]) => ({
+// The name map is shared with the command palette.
+const NAME_PATTERNS: readonly NamePattern[] = [...SYMBOL_NAME_MAP].map(([name, symbol]) => ({
   name,
   symbol,
   // A whole word: no letter directly before or after.

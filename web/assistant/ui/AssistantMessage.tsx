@@ -1,0 +1,136 @@
+/**
+ * One answer: live progress while it streams; then what it consulted, the markdown, the failure or
+ * interruption line with Retry, confidence and follow-ups, the disclaimer and the footer.
+ */
+import { AlertTriangle, RotateCcw } from 'lucide-react';
+import { memo, type ReactNode } from 'react';
+import { useLanguage } from '../../foundation/i18n/inline';
+import { followUps, readConfidence, type ConfidenceTier } from '../answers/confidence';
+import type { FailureReason } from '../protocol/failureReason';
+import { isRateableAnswer, type ChatMessage } from '../store/chatTypes';
+import { TEXTS } from '../texts';
+import { AnswerMarkdown } from './AnswerMarkdown';
+import { LiveProgress } from './LiveProgress';
+import { MessageFooter } from './MessageFooter';
+import { SourcesList } from './SourcesList';
+import { ToolStepSummary } from './ToolStepSummary';
+
+export interface StreamInfo {
+  startedAt: number;
+  lastEventAt: number;
+  onStop: () => void;
+}
+
+export interface AssistantMessageProps {
+  message: ChatMessage;
+  /** Present while this is the tab's streaming answer. */
+  stream?: StreamInfo;
+  /** Present when this answer may be retried (the last answer, not streaming). */
+  onRetry?: () => void;
+  onAsk: (text: string) => void;
+}
+
+const FAILURE_TEXT: Record<FailureReason, keyof typeof TEXTS> = {
+  failed: 'failedAnswer',
+  interrupted: 'interrupted',
+  'deep-too-long': 'deepTooLong',
+  'deep-rejected': 'deepRejected',
+};
+
+const TIER_CLASS: Record<ConfidenceTier, string> = { high: 'text-emerald-400', medium: 'text-amber-300', low: 'text-rose-400' };
+const TIER_TEXT = { high: TEXTS.confidenceHigh, medium: TEXTS.confidenceMedium, low: TEXTS.confidenceLow } as const;
+
+function RetryLine({ icon, text, onRetry, tone }: { icon: ReactNode; text: string; onRetry?: (() => void) | undefined; tone: 'error' | 'muted' }) {
+  const { L } = useLanguage();
+  return (
+    <div
+      role={tone === 'error' ? 'alert' : undefined}
+      className={`flex items-start gap-2 rounded border px-2 py-1.5 text-[12px] ${tone === 'error' ? 'border-rose-400/25 bg-rose-500/[0.07] text-rose-200' : 'border-edge bg-white/[0.02] text-zinc-400'}`}
+    >
+      <span className="mt-0.5 shrink-0">{icon}</span>
+      <span className="flex-1">{text}</span>
+      {onRetry ? (
+        <button type="button" onClick={onRetry} className="inline-flex shrink-0 items-center gap-1 rounded border border-edge bg-black/30 px-1.5 py-0.5 text-[11px] text-zinc-200 hover:border-zinc-500">
+          <RotateCcw aria-hidden className="h-3 w-3" />
+          {L(TEXTS.retry)}
+        </button>
+      ) : null}
+    </div>
+  );
+}
+
+function AssistantMessageView({ message, stream, onRetry, onAsk }: AssistantMessageProps) {
+  const { L } = useLanguage();
+  const streaming = Boolean(stream) && message.isStreaming === true;
+  const steps = (message.toolSteps ?? []).filter((s) => !s.synthetic);
+  const failed = message.outcome === 'failed';
+  const hasText = message.content !== '' && !failed;
+  const confidence = readConfidence(message.metadata?.confidence);
+  const follow = followUps(message.metadata);
+  const deepResearch = message.metadata?.mode === 'deep_research';
+  const alert = <AlertTriangle aria-hidden className="h-3.5 w-3.5" />;
+
+  return (
+    <div className="min-w-0" data-message-id={message.clientId ?? message.id} data-outcome={message.outcome ?? (streaming ? 'streaming' : 'complete')}>
+      {streaming && stream ? (
+        <LiveProgress steps={message.toolSteps} hasText={hasText} startedAt={stream.startedAt} lastEventAt={stream.lastEventAt} onStop={stream.onStop} />
+      ) : message.sources && message.sources.length > 0 ? (
+        <SourcesList sources={message.sources} />
+      ) : steps.length > 0 ? (
+        <ToolStepSummary steps={steps} />
+      ) : null}
+
+      {hasText ? <AnswerMarkdown content={message.content} streaming={streaming} /> : null}
+
+      {!streaming && failed ? (
+        <RetryLine tone="error" icon={alert} text={L(TEXTS[FAILURE_TEXT[message.failureReason ?? 'failed']])} onRetry={onRetry} />
+      ) : null}
+      {!streaming && !failed && message.content === '' && message.outcome !== 'stopped' ? (
+        <RetryLine tone="error" icon={alert} text={L(TEXTS.noAnswer)} onRetry={onRetry} />
+      ) : null}
+      {!streaming && hasText && message.outcome === 'interrupted' ? (
+        <div className="mt-2">
+          <RetryLine tone="muted" icon={alert} text={L(TEXTS.interrupted)} onRetry={onRetry} />
+        </div>
+      ) : null}
+      {!streaming && message.outcome === 'stopped' ? <div className="mt-1 text-[11px] italic text-zinc-500">{L(TEXTS.stopped)}</div> : null}
+
+      {!streaming && (confidence || follow.length > 0) ? (
+        <div className="mt-2 space-y-1.5">
+          {confidence ? (
+            <div className="text-[11px] text-zinc-500">
+              {L(TEXTS.confidence)}{' '}
+              <span className={TIER_CLASS[confidence.tier]}>
+                {L(TIER_TEXT[confidence.tier])}
+                {confidence.percent !== undefined ? ` (${confidence.percent}%)` : ''}
+              </span>
+            </div>
+          ) : null}
+          {follow.length > 0 ? (
+            <div className="flex flex-wrap gap-1">
+              {follow.map((text) => (
+                <button
+                  key={text}
+                  type="button"
+                  title={text}
+                  onClick={() => onAsk(text)}
+                  className="max-w-[200px] truncate rounded-full border border-edge px-2 py-0.5 text-[11px] text-zinc-300 hover:border-accent/50 hover:text-ink"
+                >
+                  {text}
+                </button>
+              ))}
+            </div>
+          ) : null}
+        </div>
+      ) : null}
+
+      {!streaming && hasText ? (
+        <p className="mt-2 border-t border-edge/60 pt-1.5 text-[10.5px] leading-snug text-zinc-500">{message.disclaimer ?? L(TEXTS.defaultDisclaimer)}</p>
+      ) : null}
+
+      <MessageFooter timestamp={message.timestamp} deepResearch={deepResearch} {...(isRateableAnswer(message) ? { copyText: message.content } : {})} />
+    </div>
+  );
+}
+
+export const AssistantMessage = memo(AssistantMessageView);

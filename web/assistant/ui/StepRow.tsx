@@ -1,0 +1,57 @@
+/** An expanded tool step: title and status, opening to its source, query and raw output. */
+import { Check, ChevronRight, CircleSlash, Loader2, X } from 'lucide-react';
+import { useState } from 'react';
+import { useLanguage } from '../../foundation/i18n/inline';
+import type { ToolStep } from '../protocol/types';
+import { queryLine, stepRowTitle } from '../answers/stepHints';
+import { sourceLabel } from '../answers/toolCatalogue';
+import { TEXTS } from '../texts';
+import { TONE_CLASSES } from './tones';
+import { useCopied } from './useCopied';
+
+export function StepStatusIcon({ status }: { status: ToolStep['status'] }) {
+  if (status === 'running') return <Loader2 aria-hidden className="h-3 w-3 animate-spin text-amber-300" />;
+  if (status === 'failed') return <X aria-hidden className="h-3 w-3 text-rose-400" />;
+  if (status === 'interrupted') return <CircleSlash aria-hidden className="h-3 w-3 text-zinc-500" />;
+  return <Check aria-hidden className="h-3 w-3 text-emerald-400" />;
+}
+
+export function StepRow({ step }: { step: ToolStep }) {
+  const { L } = useLanguage();
+  const [open, setOpen] = useState(false);
+  const [copied, copy] = useCopied(1_500);
+  const source = sourceLabel(step.tool);
+  const query = queryLine(step.args);
+  const statusText =
+    step.status === 'completed' ? L(TEXTS.stepCompleted) : step.status === 'running' ? L(TEXTS.stepRunning) : step.status === 'failed' ? L(TEXTS.stepFailed) : L(TEXTS.stepInterrupted);
+
+  return (
+    <li className="rounded border border-edge/70 bg-white/[0.015]">
+      <button type="button" onClick={() => setOpen(!open)} aria-expanded={open} className="flex w-full items-center gap-1.5 px-2 py-1 text-left text-[11.5px] text-zinc-300 hover:bg-white/[0.03]">
+        <StepStatusIcon status={step.status} />
+        <span className="min-w-0 flex-1 truncate">{stepRowTitle(step)}</span>
+        <ChevronRight aria-hidden className={`h-3 w-3 text-zinc-500 transition-transform ${open ? 'rotate-90' : ''}`} />
+      </button>
+      {open ? (
+        <div className="space-y-1 border-t border-edge/70 px-2 py-1.5 text-[11px] text-zinc-400">
+          <div className="flex items-center gap-1.5">
+            <span>{L(TEXTS.source)}</span>
+            <span className={`rounded border px-1 py-px text-[10px] ${TONE_CLASSES[source.tone]}`}>{source.label}</span>
+            <span className="ml-auto">{statusText}</span>
+          </div>
+          {query ? (
+            <div className="truncate font-mono text-[10.5px]" title={query}>
+              <span className="text-zinc-500">{L(TEXTS.query)}: </span>
+              {query}
+            </div>
+          ) : null}
+          {step.output_preview ? (
+            <button type="button" onClick={() => copy(step.output_preview ?? '')} className="rounded border border-edge px-1.5 py-px text-[10.5px] text-zinc-300 hover:border-zinc-500">
+              {copied ? L(TEXTS.copied) : L(TEXTS.copyRaw)}
+            </button>
+          ) : null}
+        </div>
+      ) : null}
+    </li>
+  );
+}
