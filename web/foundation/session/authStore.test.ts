@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ACCOUNT_LOCAL_KEYS } from '../storage/keys';
 import { FakeAuthServer } from './testing/fakeAuthServer';
 import { posted } from './testing/fakeBroadcastChannel';
@@ -9,6 +9,12 @@ vi.mock('./pageReload', () => ({ reloadPage: vi.fn() }));
 
 let server: FakeAuthServer;
 let disk: FakeShellStore;
+
+// Transform the module graph once up front, so the first test does not pay for it.
+beforeAll(async () => {
+  await import('./authStore');
+  await import('../api/index');
+}, 60_000);
 
 beforeEach(() => {
   setUpWindows();
