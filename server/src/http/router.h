@@ -29,6 +29,8 @@ struct RouteOptions {
   std::string rateClass;
   // POSTs honour Idempotency-Key unless this is false (responses that carry secrets).
   bool idempotent = true;
+  // Test-hook faults may target this route (off for the hooks that control the faults).
+  bool faultable = true;
 };
 
 struct Route {

@@ -221,7 +221,7 @@ void HttpServer::dispatch(const httplib::Request& req, httplib::Response& res, M
   ctx.clientAddress = req.remote_addr;
 
   std::optional<Fault> fault;
-  if (deps_.config.testHooks && route.pattern.rfind("/__test/", 0) != 0 && !deps_.faults.empty())
+  if (deps_.config.testHooks && route.options.faultable && !deps_.faults.empty())
     fault = deps_.faults.take(req.method == "HEAD" ? "GET" : req.method, rawPath, route.pattern);
   if (fault) {
     if (fault->delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));

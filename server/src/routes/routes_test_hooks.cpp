@@ -18,7 +18,9 @@ using http::RequestContext;
 
 namespace {
 
-const http::RouteOptions kHook{AuthMode::None, "none", false};
+const http::RouteOptions kHook{AuthMode::None, "none", false, false};
+// The demonstration stream exists to be broken by faults.
+const http::RouteOptions kFaultableHook{AuthMode::None, "none", false, true};
 
 json clockJson(const Clock& clock) {
   const auto s = clock.setting();
@@ -173,8 +175,8 @@ void registerTestHookRoutes(http::Router& router, AppContext& app) {
         },
         ctx.dropAfterFrames);
   };
-  router.add("GET", "/__test/stream", kHook, stream);
-  router.add("POST", "/__test/stream", kHook, stream);
+  router.add("GET", "/__test/stream", kFaultableHook, stream);
+  router.add("POST", "/__test/stream", kFaultableHook, stream);
 }
 
 }  // namespace vask::routes
