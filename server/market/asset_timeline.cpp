@@ -34,7 +34,9 @@ std::vector<SessionBar> AssetTimeline::sessionBars(CivilDay from, CivilDay to) c
   const Venue& venue = model_.venue();
   const auto first = venue.firstSessionOnOrAfter(from, to);
   if (!first) return {};
-  std::vector<TradingDay> days{*first};
+  std::vector<TradingDay> days;
+  days.reserve(static_cast<std::size_t>(to - first->date + 1));
+  days.push_back(*first);
   for (CivilDay d = first->date + 1; d <= to; ++d) {
     if (venue.isTradingDate(d)) days.push_back(venue.sessionOn(d));
   }
@@ -190,8 +192,10 @@ double AssetTimeline::priceAt(std::int64_t t) const { return quoteAt(t).price; }
 
 std::vector<Bar> AssetTimeline::dailyBars(CivilDay from, CivilDay to, std::int64_t t) const {
   const TradingDay live = model_.venue().lastSessionOpenedBy(t);
+  const std::vector<SessionBar> sessions = sessionBars(from, std::min(to, live.date));
   std::vector<Bar> out;
-  for (const SessionBar& s : sessionBars(from, std::min(to, live.date))) {
+  out.reserve(sessions.size());
+  for (const SessionBar& s : sessions) {
     Bar bar{startOfUtcDay(s.day.date), s.day.date, s.open, s.high, s.low, s.close, s.volume, 0, true};
     if (s.day == live && t < live.closeMs) {
       const RunningBar r = runningBar(s, *minutePath(s, true), t);

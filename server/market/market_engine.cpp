@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "asset_search.h"
 #include "asset_timeline.h"
 #include "market_config.h"
 #include "market_json.h"
@@ -17,7 +16,7 @@ constexpr int kMaxSearchLimit = 50;
 }  // namespace
 
 MarketEngine::MarketEngine(std::uint64_t seed, std::function<std::int64_t()> nowMillis)
-    : seed_(seed), nowMillis_(std::move(nowMillis)), universe_(Universe::standard()) {
+    : seed_(seed), nowMillis_(std::move(nowMillis)), universe_(Universe::standard()), search_(universe_) {
   if (!nowMillis_) throw std::invalid_argument("MarketEngine needs a clock");
   timelines_.reserve(universe_.size());
   for (const Asset& a : universe_.assets()) timelines_.push_back(std::make_unique<AssetTimeline>(seed_, a));
@@ -40,7 +39,7 @@ nlohmann::json MarketEngine::searchAssets(const std::string& query, int limit) c
 nlohmann::json MarketEngine::searchAssets(const std::string& query, int limit, std::optional<AssetType> type) const {
   const int n = limit <= 0 ? kDefaultSearchLimit : std::min(limit, kMaxSearchLimit);
   nlohmann::json results = nlohmann::json::array();
-  for (const Asset* a : market::searchAssets(universe_, query, static_cast<std::size_t>(n), type)) {
+  for (const Asset* a : search_.find(query, static_cast<std::size_t>(n), type)) {
     results.push_back(assetJson(*a));
   }
   return {{"results", std::move(results)}};

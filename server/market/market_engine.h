@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "asset.h"
+#include "asset_search.h"
 #include "market_data.h"
 #include "movers.h"
 #include "universe.h"
@@ -97,6 +98,7 @@ class MarketEngine {
   std::uint64_t seed_;
   std::function<std::int64_t()> nowMillis_;
   const Universe& universe_;
+  AssetSearch search_;
   std::vector<std::unique_ptr<AssetTimeline>> timelines_;
 };
 

@@ -78,7 +78,8 @@ std::uint64_t dayKey(std::uint64_t key, Stream stream, std::int64_t dayIndex) {
 }  // namespace
 
 double roundTo(double value, int decimals) {
-  const double scale = std::pow(10.0, decimals);
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+  const double scale = decimals >= 0 && decimals <= 12 ? kPowersOfTen[decimals] : std::pow(10.0, decimals);
   return std::round(value * scale) / scale;
 }
 
@@ -126,7 +127,7 @@ double PriceModel::gapShare(const TradingDay& day, const TradingDay& previous) c
   return overnightShare(asset_->assetClass);
 }
 
-double PriceModel::intradayVolatility(const SessionBar&) const {
+double PriceModel::intradayVolatility() const {
   // The share of the day's variance the overnight gap does not take.
   return dailyVolatility_ * std::sqrt(1.0 - overnightShare(asset_->assetClass));
 }
@@ -138,7 +139,7 @@ SessionBar PriceModel::sessionBar(const TradingDay& day, const TradingDay& previ
   bar.close = close;
   bar.open = previousClose * std::exp(dailyVolatility_ * std::sqrt(gapShare(day, previous)) *
                                       standardNormal(dayKey(key_, kGap, day.index)));
-  const double excursion = 0.5 * intradayVolatility(bar);
+  const double excursion = 0.5 * intradayVolatility();
   bar.high = std::max(bar.open, close) * std::exp(excursion * std::abs(standardNormal(dayKey(key_, kHigh, day.index))));
   bar.low = std::min(bar.open, close) * std::exp(-excursion * std::abs(standardNormal(dayKey(key_, kLow, day.index))));
 
@@ -177,7 +178,7 @@ std::vector<double> PriceModel::minutePath(const SessionBar& bar) const {
   Pin pins[4] = {{0, std::log(bar.open)}, {highMinute, logHigh}, {lowMinute, logLow}, {minutes, std::log(bar.close)}};
   std::sort(pins + 1, pins + 3, [](const Pin& a, const Pin& b) { return a.minute < b.minute; });
 
-  const double minuteVolatility = intradayVolatility(bar) / std::sqrt(static_cast<double>(minutes));
+  const double minuteVolatility = intradayVolatility() / std::sqrt(static_cast<double>(minutes));
   const std::uint64_t key = dayKey(key_, kMinute, bar.day.index);
   for (int i = 0; i < 3; ++i) {
     const Bridge bridge(key, pins[i].minute, pins[i].value, pins[i + 1].minute, pins[i + 1].value,
@@ -197,7 +198,7 @@ double PriceModel::priceWithinMinute(const SessionBar& bar, const std::vector<do
                                      int second) const {
   const auto m = static_cast<std::size_t>(minute);
   if (second <= 0 || m + 1 >= path.size()) return path[std::min(m, path.size() - 1)];
-  const double minuteVolatility = intradayVolatility(bar) / std::sqrt(static_cast<double>(bar.day.minutes()));
+  const double minuteVolatility = intradayVolatility() / std::sqrt(static_cast<double>(bar.day.minutes()));
   const Bridge bridge(hashKey(dayKey(key_, kSecond, bar.day.index), m), 0, std::log(path[m]), 60,
                       std::log(path[m + 1]), minuteVolatility * minuteVolatility / 60.0);
   return std::exp(fold(bridge.at(second), std::log(bar.low), std::log(bar.high)));
@@ -218,7 +219,7 @@ double PriceModel::restingPrice(const SessionBar& session, const SessionBar& nex
 
 double PriceModel::extendedHoursPrice(const SessionBar& session, const SessionBar& next, std::int64_t t) const {
   const double resting = restingPrice(session, next);
-  const double minuteVolatility = 0.3 * intradayVolatility(session) / std::sqrt(std::max(1, session.day.minutes()));
+  const double minuteVolatility = 0.3 * intradayVolatility() / std::sqrt(std::max(1, session.day.minutes()));
   const double variance = minuteVolatility * minuteVolatility;
   if (t >= session.day.closeMs && t < session.day.postCloseMs) {
     const auto span = (session.day.postCloseMs - session.day.closeMs) / kMillisPerMinute;

@@ -70,7 +70,7 @@ class PriceModel {
   };
 
   double gapShare(const TradingDay& day, const TradingDay& previous) const;
-  double intradayVolatility(const SessionBar& bar) const;
+  double intradayVolatility() const;
   double restingPrice(const SessionBar& session, const SessionBar& next) const;
 
   const Asset* asset_;

@@ -9,8 +9,9 @@ namespace {
 
 std::vector<std::string> symbols(std::string_view query, std::size_t limit = 10,
                                  std::optional<AssetType> type = std::nullopt) {
+  static const AssetSearch search(Universe::standard());
   std::vector<std::string> out;
-  for (const Asset* a : searchAssets(Universe::standard(), query, limit, type)) out.push_back(a->symbol);
+  for (const Asset* a : search.find(query, limit, type)) out.push_back(a->symbol);
   return out;
 }
 
