@@ -1,0 +1,83 @@
+/**
+ * The 28-pixel strip across the top of the main screen. Inside the desktop shell a press on the
+ * bare strip drags the window and a double-click toggles maximised; the left end stays free for
+ * the window buttons that float over it.
+ */
+import { Activity, Bell, Keyboard, PanelLeft, PanelRight, Search } from 'lucide-react';
+import type { MouseEvent } from 'react';
+import { platformFlags } from '../../foundation/config/platform';
+import { invoke, isInShell } from '../../foundation/shell/bridge';
+import { useWorkspaceText } from '../i18n/workspaceText';
+import { usePaletteStore } from '../palette/paletteStore';
+import { useShellLayoutStore } from '../useShellLayoutStore';
+import { IconButton } from './IconButton';
+import { formatKeys } from './shortcuts';
+import { useShortcutSheetStore } from './shortcutSheetStore';
+
+export const TITLE_STRIP_HEIGHT = 28;
+
+function isBareStrip(event: MouseEvent<HTMLElement>): boolean {
+  return (event.target as HTMLElement).closest('[data-strip-control]') === null;
+}
+
+function windowCommand(command: string): void {
+  if (!isInShell()) return;
+  invoke(command).catch(() => {
+    /* the window stays as it is */
+  });
+}
+
+export function unreadBadge(count: number): string | null {
+  if (count <= 0) return null;
+  return count > 9 ? '9+' : String(count);
+}
+
+export function TitleStrip({ unreadAlerts, onOpenAlerts }: { unreadAlerts: number; onOpenAlerts: () => void }) {
+  const t = useWorkspaceText();
+  const { sidebarCollapsed, chatCollapsed, activityRailCollapsed, toggleSidebar, toggleChat, toggleActivityRail } = useShellLayoutStore();
+  const togglePalette = usePaletteStore((s) => s.toggle);
+  const toggleSheet = useShortcutSheetStore((s) => s.toggle);
+  const keys = (letter: string) => formatKeys(['mod', letter], platformFlags.usesCmdKey);
+  const badge = unreadBadge(unreadAlerts);
+
+  return (
+    <div
+      data-testid="title-strip"
+      className="flex shrink-0 select-none items-center border-b border-edge bg-[#0b0b0d] pl-[78px] pr-2"
+      style={{ height: TITLE_STRIP_HEIGHT }}
+      onMouseDown={(e) => {
+        if (e.button === 0 && e.detail === 1 && isBareStrip(e)) windowCommand('plugin:window|start_dragging');
+      }}
+      onDoubleClick={(e) => {
+        if (isBareStrip(e)) windowCommand('plugin:window|toggle_maximize');
+      }}
+    >
+      <div className="flex items-center gap-2 text-[11px] font-semibold tracking-wide text-zinc-400">
+        <span className="h-2 w-2 rounded-sm bg-accent" aria-hidden />
+        Vask Terminal
+      </div>
+      <div className="flex-1" />
+      <div className="flex items-center gap-0.5" data-strip-control>
+        <button
+          type="button"
+          data-testid="open-palette"
+          onClick={togglePalette}
+          className="mr-2 flex h-[20px] w-56 items-center gap-2 rounded border border-edge bg-panel px-2 text-[11px] text-zinc-500 hover:border-zinc-600 hover:text-muted"
+        >
+          <Search className="h-3 w-3" aria-hidden />
+          <span className="flex-1 truncate text-left">{t('commandPalette.placeholder')}</span>
+          <span className="font-mono text-[10px]">{keys('K')}</span>
+        </button>
+        <IconButton label={`${t(sidebarCollapsed ? 'shell.showExplorer' : 'shell.hideExplorer', { keys: keys('B') })}`} icon={PanelLeft} active={!sidebarCollapsed} onClick={toggleSidebar} testId="toggle-explorer" />
+        <IconButton label={`${t(chatCollapsed ? 'shell.showChat' : 'shell.hideChat', { keys: keys('J') })}`} icon={PanelRight} active={!chatCollapsed} onClick={toggleChat} testId="toggle-chat" />
+        <IconButton label={t(activityRailCollapsed ? 'shell.showActivity' : 'shell.hideActivity')} icon={Activity} active={!activityRailCollapsed} onClick={toggleActivityRail} testId="toggle-activity" />
+        <IconButton label={t('shell.shortcuts')} icon={Keyboard} onClick={toggleSheet} />
+        <IconButton label={t('shell.alerts')} icon={Bell} onClick={onOpenAlerts} testId="open-alerts">
+          {badge && (
+            <span className="absolute -right-0.5 -top-0.5 rounded-full bg-red-600 px-1 text-[9px] font-semibold leading-[13px] text-white">{badge}</span>
+          )}
+        </IconButton>
+      </div>
+    </div>
+  );
+}

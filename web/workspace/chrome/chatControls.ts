@@ -1,0 +1,12 @@
+/** The chat store operations the window's shortcuts use. */
+import { useChatStore } from '../../assistant/store/chatStore';
+
+export const FOCUS_CHAT_DELAY_MS = 30;
+
+export function stopStreamingAnswer(): void {
+  useChatStore.getState().stopStreaming();
+}
+
+export function openNewChatTab(): void {
+  useChatStore.getState().newTab();
+}
