@@ -1,18 +1,23 @@
-/** The chat column's place on the main screen. */
-import { Bot } from 'lucide-react';
+/** The chat column's place on the main screen; the column's code loads with the main screen's first paint. */
+import { Suspense } from 'react';
+import { lazyWithReload } from '../../foundation/boot/lazyModule';
+import { RootErrorBoundary } from '../../foundation/boot/RootErrorBoundary';
 import { COLUMN_LIMITS } from '../layout/columns';
-import { useWorkspaceText } from '../i18n/workspaceText';
 import { useShellLayoutStore } from '../useShellLayoutStore';
-import { ColumnFrame, ColumnHeader, ColumnPlaceholder } from './ColumnFrame';
+import { ColumnFrame } from './ColumnFrame';
+
+const ChatColumn = lazyWithReload<object>(() => import('../../assistant/ChatColumn').then((m) => ({ default: m.ChatColumn })));
 
 export function ChatSlot() {
-  const t = useWorkspaceText();
   const width = useShellLayoutStore((s) => s.chatWidth);
   const { min, max } = COLUMN_LIMITS.chat;
   return (
     <ColumnFrame width={width} min={min} max={max} testId="chat-column" className="border-l border-edge">
-      <ColumnHeader title={t('shell.assistant')} icon={<Bot className="h-3.5 w-3.5" aria-hidden />} />
-      <ColumnPlaceholder text={t('shell.assistantComing')} />
+      <RootErrorBoundary scope="chat">
+        <Suspense fallback={<div className="flex-1 bg-canvas" />}>
+          <ChatColumn />
+        </Suspense>
+      </RootErrorBoundary>
     </ColumnFrame>
   );
 }

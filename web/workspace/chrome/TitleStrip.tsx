@@ -10,6 +10,7 @@ import { invoke, isInShell } from '../../foundation/shell/bridge';
 import { useWorkspaceText } from '../i18n/workspaceText';
 import { usePaletteStore } from '../palette/paletteStore';
 import { useShellLayoutStore } from '../useShellLayoutStore';
+import { AccountChip } from './AccountChip';
 import { IconButton } from './IconButton';
 import { formatKeys } from './shortcuts';
 import { useShortcutSheetStore } from './shortcutSheetStore';
@@ -77,6 +78,7 @@ export function TitleStrip({ unreadAlerts, onOpenAlerts }: { unreadAlerts: numbe
             <span className="absolute -right-0.5 -top-0.5 rounded-full bg-red-600 px-1 text-[9px] font-semibold leading-[13px] text-white">{badge}</span>
           )}
         </IconButton>
+        <AccountChip />
       </div>
     </div>
   );
