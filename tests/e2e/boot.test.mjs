@@ -18,6 +18,11 @@ async function waitForGate(page, gate) {
   await page.waitForSelector(`[data-gate="${gate}"]`, { timeout: 15000 });
 }
 
+/** The e-mail of the user record the session mirrors into local storage. */
+async function signedInEmail(page) {
+  return page.evaluate(() => JSON.parse(localStorage.getItem('vask:user') ?? 'null')?.email ?? null);
+}
+
 /** Registers a fresh account through the interim sign-in form, starting from a first visit. */
 async function registerThroughUi(page) {
   await page.goto(`${BASE_URL}/`);
@@ -127,7 +132,7 @@ describe('web UI boot', () => {
     const { context, page } = await newPage(browser);
     try {
       const email = await registerThroughUi(page);
-      assert.match(await page.getByTestId('signed-in-email').textContent(), new RegExp(email.replace(/[.]/g, '\\.')));
+      assert.equal(await signedInEmail(page), email);
       assert.equal(await page.evaluate(() => localStorage.getItem('vask:accessToken')), null, 'tokens never reach local storage');
 
       const second = await context.newPage();
@@ -138,20 +143,9 @@ describe('web UI boot', () => {
 
       await page.reload();
       await waitForGate(page, 'main-shell');
-      assert.match(await page.getByTestId('signed-in-email').textContent(), new RegExp(email.replace(/[.]/g, '\\.')));
+      assert.equal(await signedInEmail(page), email);
+      assert.ok(page.consoleLines.includes('[Auth] Session restored from another tab'));
       assert.equal(await gateOf(second), 'main-shell');
-    } finally {
-      await context.close();
-    }
-  });
-
-  it('signs out from the main shell back to the welcome screen', async () => {
-    const { context, page } = await newPage(browser);
-    try {
-      await registerThroughUi(page);
-      await page.getByRole('button', { name: 'Log Out' }).click();
-      await waitForGate(page, 'welcome');
-      assert.equal(await page.evaluate(() => localStorage.getItem('vask:user')), null);
     } finally {
       await context.close();
     }

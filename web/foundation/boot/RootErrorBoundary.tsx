@@ -5,6 +5,7 @@
 import { Component, type ErrorInfo, type ReactNode } from 'react';
 import { reportError } from '../errorReporting/errorReporting';
 import { useTranslation } from '../i18n/useTranslation';
+import { rearmFailedLazyModules } from './lazyModule';
 
 export interface RootErrorBoundaryProps {
   scope: string;
@@ -33,7 +34,11 @@ export class RootErrorBoundary extends Component<RootErrorBoundaryProps, Boundar
     });
   }
 
-  private retry = () => this.setState({ error: null, failed: false });
+  private retry = () => {
+    // A module that failed to load gets a fresh attempt, not its cached failure.
+    rearmFailedLazyModules();
+    this.setState({ error: null, failed: false });
+  };
 
   render(): ReactNode {
     if (!this.state.failed) return this.props.children;

@@ -86,8 +86,12 @@ describe('lazy components', () => {
       </RootErrorBoundary>,
     );
     expect(await screen.findByText('Widget error')).toBeTruthy();
+    // A failed load is not retried behind the user's back.
+    await act(async () => new Promise((r) => setTimeout(r, 50)));
+    expect(loader).toHaveBeenCalledTimes(1);
     networkUp = true;
     await act(async () => screen.getByRole('button', { name: 'Retry' }).click());
     expect(await screen.findByText('panel body')).toBeTruthy();
+    expect(loader).toHaveBeenCalledTimes(2);
   });
 });

@@ -64,21 +64,33 @@ export type LazyModuleComponent<P extends object> = ComponentType<P> & {
   preload: () => void;
 };
 
-/**
- * A lazily loaded component. After a failed load the next render (an error box's Retry) starts a
- * new attempt instead of replaying the cached failure.
- */
+// Modules whose load failed, re-armed only when an error box's Retry asks for it. Re-arming at the
+// failure itself would let React's own render retry start a new load, over and over.
+const failedModules = new Set<() => void>();
+
+/** Lets every failed module load again on its next render (the error boundary's Retry). */
+export function rearmFailedLazyModules(): void {
+  const rearms = [...failedModules];
+  failedModules.clear();
+  for (const rearm of rearms) rearm();
+}
+
+/** A lazily loaded component; after a failure it loads again once Retry re-arms it. */
 export function lazyWithReload<P extends object>(loader: () => Promise<{ default: ComponentType<P> }>): LazyModuleComponent<P> {
   let pending: Promise<{ default: ComponentType<P> }> | null = null;
-  const load = () => {
+  let current: LazyExoticComponent<ComponentType<P>>;
+  const rearm = () => {
+    pending = null;
+    current = lazy(load);
+  };
+  function load() {
     pending ??= loadWithReload(loader).catch((error: unknown) => {
-      pending = null;
-      current = lazy(load);
+      failedModules.add(rearm);
       throw error;
     });
     return pending;
-  };
-  let current: LazyExoticComponent<ComponentType<P>> = lazy(load);
+  }
+  current = lazy(load);
   function LazyModule(props: P) {
     const Loaded = current as unknown as ComponentType<P>;
     return <Loaded {...props} />;

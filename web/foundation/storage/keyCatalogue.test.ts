@@ -7,26 +7,6 @@ import { ACCOUNT_LOCAL_KEYS, ALL_KEYS, KEY_FAMILIES, SESSION_KEYS, isCataloguedK
 const WEB_ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const SKIPPED_DIRS = new Set(['node_modules', 'dist', 'dist-test', 'public', 'scripts']);
 
-/**
- * Product-prefixed names that are not storage keys: in-page events, the session broadcast channel,
- * the client identities and a few markers that are not keys. A new event name is added here, a new storage key
- * to the catalogue.
- */
-const NOT_STORAGE = new Set([
-  'vask:toast',
-  'vask:auth-logout',
-  'vask:auth-succeeded',
-  'vask:auth-session',
-  'vask:first-chat',
-  'vask:set-chat-persona',
-  'vask:focus-chat',
-  'vask-desktop',
-  'vask-web',
-  'vask-play',
-  'vask-terminal@', // error-report release, followed by the version
-  'vask-private', // class that masks an element in session recordings
-]);
-
 function sourceFiles(dir: string): string[] {
   const files: string[] = [];
   for (const entry of readdirSync(dir, { withFileTypes: true })) {
@@ -38,32 +18,55 @@ function sourceFiles(dir: string): string[] {
   return files;
 }
 
-/** String and template literals that start with the product prefix; templates up to their first `${`. */
-export function prefixedLiterals(source: string): string[] {
+// A product-prefixed literal; a template literal counts up to its first `${` (a family prefix).
+const PREFIXED = String.raw`['"\x60](vask[:.-][^'"\x60\s$]*)`;
+const STORAGE_CALL = new RegExp(
+  String.raw`(?:(?:localStorage|sessionStorage)\??\.(?:getItem|setItem|removeItem)|\b(?:readString|writeString|removeKey|readJson|writeJson|readFlag|writeFlag))\(\s*` + PREFIXED,
+  'g',
+);
+const KEY_NAMED = new RegExp(String.raw`\b\w*key\w*\s*(?::\s*[\w<>[\]|\s.]+)?[:=]\s*` + PREFIXED, 'gi');
+const KEY_LIST = /\b\w*keys\w*\s*(?::\s*[\w<>[\]|\s.]+)?=\s*(?:new Set\(\s*)?\[([^\]]*)\]/gi;
+
+/**
+ * The product-prefixed literals a source file uses as storage keys: passed straight to a storage
+ * call, or given to a name that says it is a key (`FOO_KEY = '…'`, `key: '…'`, `FOO_KEYS = [...]`).
+ * Other prefixed names (in-page events, CSS classes, identities) are not storage and not checked.
+ */
+export function storageKeyLiterals(source: string): string[] {
   const found: string[] = [];
-  const literal = /['"`](vask[:.-][^'"`\s$]*)/g;
-  for (const match of source.matchAll(literal)) {
-    const name = match[1];
-    if (!name) continue;
-    if (/^vask[:.-]?$/.test(name)) continue; // a bare prefix being joined to a name
-    if (name.startsWith('vask://')) continue; // deep links
-    found.push(name);
+  for (const pattern of [STORAGE_CALL, KEY_NAMED]) {
+    for (const match of source.matchAll(pattern)) if (match[1]) found.push(match[1]);
   }
-  return found;
+  for (const list of source.matchAll(KEY_LIST)) {
+    for (const match of (list[1] ?? '').matchAll(new RegExp(PREFIXED, 'g'))) if (match[1]) found.push(match[1]);
+  }
+  return found.filter((name) => !/^vask[:.-]?$/.test(name));
 }
 
 describe('the storage key catalogue', () => {
-  it('recognises literal forms in source text', () => {
-    const sample = `read('vask:sidebarWidth'); x = \`vask:research-link:v1:\${id}\`; y = "vask.debug"; z = 'vask:'; open('vask://auth-callback')`;
-    expect(prefixedLiterals(sample)).toEqual(['vask:sidebarWidth', 'vask:research-link:v1:', 'vask.debug']);
+  it('finds keys by how the source uses them', () => {
+    const sample = [
+      `localStorage.getItem('vask:direct');`,
+      `sessionStorage?.setItem("vask:session-flag", '1');`,
+      `readJson(\`vask:research-link:v1:\${id}\`, isThing);`,
+      `const DRAFT_KEY = 'vask.draft';`,
+      `const STORAGE_KEY: string = 'vask-legacy-flag';`,
+      `const keys = { drafts: 'not-ours', lastKey: 'vask:last' };`,
+      `const OLD_KEYS = ['vask:a', 'vask:b'];`,
+      `window.dispatchEvent(new Event('vask:some-event'));`,
+      `el.classList.add('vask-shimmer');`,
+      `writeString('vask:' + name, value);`,
+    ].join('\n');
+    expect(storageKeyLiterals(sample).sort()).toEqual(
+      ['vask-legacy-flag', 'vask.draft', 'vask:a', 'vask:b', 'vask:direct', 'vask:last', 'vask:research-link:v1:', 'vask:session-flag'].sort(),
+    );
   });
 
-  it('declares every product-prefixed key used in the web source', () => {
+  it('declares every storage key the web source uses', () => {
     const uncatalogued: string[] = [];
     for (const file of sourceFiles(WEB_ROOT)) {
-      for (const name of prefixedLiterals(readFileSync(file, 'utf8'))) {
-        if (NOT_STORAGE.has(name) || isCataloguedKey(name)) continue;
-        uncatalogued.push(`${path.relative(WEB_ROOT, file)}: ${name}`);
+      for (const name of storageKeyLiterals(readFileSync(file, 'utf8'))) {
+        if (!isCataloguedKey(name)) uncatalogued.push(`${path.relative(WEB_ROOT, file)}: ${name}`);
       }
     }
     expect(uncatalogued).toEqual([]);
