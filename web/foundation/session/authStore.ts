@@ -27,6 +27,7 @@ import { invoke, isInShell } from '../shell/bridge';
 import { ACCOUNT_LOCAL_KEYS, SESSION_KEYS } from '../storage/keys';
 import { readString, removeKey, writeString } from '../storage/storage';
 import { appleSignInErrorMessage, signInErrorMessage } from './authErrors';
+import { installSessionDebugHook } from './debugHook';
 import {
   deleteMe,
   fetchMe,
@@ -634,3 +635,8 @@ export function stopSessionSync(): void {
   channel.close();
   revalidation.cancel();
 }
+
+installSessionDebugHook(() => {
+  const { isAuthenticated, isInitialized, user, accessToken, refreshToken } = state();
+  return { isAuthenticated, isInitialized, userId: user?.id ?? null, hasTokens: Boolean(accessToken && refreshToken) };
+});
