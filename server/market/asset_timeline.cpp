@@ -56,20 +56,47 @@ std::vector<SessionBar> AssetTimeline::sessionBars(CivilDay from, CivilDay to) c
   return bars;
 }
 
-std::shared_ptr<const AssetTimeline::MinutePath> AssetTimeline::minutePath(const SessionBar& bar, bool keep) const {
-  {
-    std::lock_guard lock(mutex_);
-    for (const auto& p : paths_) {
-      if (p && p->dayIndex == bar.day.index) return p;
+std::shared_ptr<const AssetTimeline::Session> AssetTimeline::remember(std::shared_ptr<const Session> entry) const {
+  std::lock_guard lock(mutex_);
+  for (auto& slot : sessions_) {
+    if (slot && slot->bar.day.index == entry->bar.day.index) {
+      // Keep whichever knows more; both describe the same session.
+      if (!entry->minutes.empty() || slot->minutes.empty()) slot = entry;
+      return slot;
     }
   }
-  auto path = std::make_shared<const MinutePath>(MinutePath{bar.day.index, model_.minutePath(bar)});
-  if (keep) {
+  sessions_[nextSessionSlot_] = entry;
+  nextSessionSlot_ = (nextSessionSlot_ + 1) % sessions_.size();
+  return entry;
+}
+
+std::shared_ptr<const AssetTimeline::Session> AssetTimeline::session(const TradingDay& day, bool needMinutes) const {
+  std::shared_ptr<const Session> known;
+  {
     std::lock_guard lock(mutex_);
-    paths_[nextPathSlot_] = path;
-    nextPathSlot_ = (nextPathSlot_ + 1) % paths_.size();
+    for (const auto& slot : sessions_) {
+      if (slot && slot->bar.day.index == day.index) known = slot;
+    }
   }
-  return path;
+  if (known && (!needMinutes || !known->minutes.empty())) return known;
+  if (known) return withMinutes(known->bar, true);
+
+  const TradingDay previous = model_.venue().previousSession(day);
+  auto entry = std::make_shared<Session>();
+  entry->bar = model_.sessionBar(day, previous, model_.closeAt(previous.index), model_.closeAt(day.index));
+  if (needMinutes) entry->minutes = model_.minutePath(entry->bar);
+  return remember(std::move(entry));
+}
+
+std::shared_ptr<const AssetTimeline::Session> AssetTimeline::withMinutes(const SessionBar& bar, bool keep) const {
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& slot : sessions_) {
+      if (slot && slot->bar.day.index == bar.day.index && !slot->minutes.empty()) return slot;
+    }
+  }
+  auto entry = std::make_shared<const Session>(Session{bar, model_.minutePath(bar)});
+  return keep ? remember(std::move(entry)) : entry;
 }
 
 std::shared_ptr<const AssetTimeline::YearBefore> AssetTimeline::yearBefore(const TradingDay& day) const {
@@ -96,18 +123,20 @@ std::shared_ptr<const AssetTimeline::YearBefore> AssetTimeline::yearBefore(const
   return history;
 }
 
-AssetTimeline::RunningBar AssetTimeline::runningBar(const SessionBar& bar, const MinutePath& path, std::int64_t t) const {
+AssetTimeline::RunningBar AssetTimeline::runningBar(const Session& session, std::int64_t t) const {
+  const SessionBar& bar = session.bar;
+  const std::vector<double>& path = session.minutes;
   const std::int64_t elapsed = t - bar.day.openMs;
   const int minute = static_cast<int>(elapsed / kMillisPerMinute);
   const int second = static_cast<int>(elapsed % kMillisPerMinute / kMillisPerSecond);
   RunningBar r;
-  r.price = model_.priceWithinMinute(bar, path.prices, minute, second);
+  r.price = model_.priceWithinMinute(bar, path, minute, second);
   r.open = bar.open;
   r.high = r.price;
   r.low = r.price;
   for (int i = 0; i <= minute; ++i) {
-    r.high = std::max(r.high, path.prices[static_cast<std::size_t>(i)]);
-    r.low = std::min(r.low, path.prices[static_cast<std::size_t>(i)]);
+    r.high = std::max(r.high, path[static_cast<std::size_t>(i)]);
+    r.low = std::min(r.low, path[static_cast<std::size_t>(i)]);
   }
   r.volume = bar.volume * model_.volumeFraction(bar.day, static_cast<double>(elapsed) /
                                                               static_cast<double>(bar.day.closeMs - bar.day.openMs));
@@ -119,17 +148,16 @@ Quote AssetTimeline::quoteAt(std::int64_t t) const {
   const Asset& a = asset();
   const Venue& venue = model_.venue();
   const TradingDay day = venue.lastSessionOpenedBy(t);
-  const TradingDay previous = venue.previousSession(day);
-  const double previousClose = model_.closeAt(previous.index);
-  const SessionBar bar = model_.sessionBar(day, previous, previousClose, model_.closeAt(day.index));
+  const auto current = session(day, t < day.closeMs);
+  const SessionBar& bar = current->bar;
 
   Quote q;
   q.asset = &a;
   q.asOfMs = t;
   q.session = day;
-  q.previousClose = previousClose;
+  q.previousClose = bar.previousClose;
   if (t < day.closeMs) {
-    const RunningBar r = runningBar(bar, *minutePath(bar, true), t);
+    const RunningBar r = runningBar(*current, t);
     q.phase = MarketPhase::Open;
     q.price = r.price;
     q.open = r.open;
@@ -198,7 +226,7 @@ std::vector<Bar> AssetTimeline::dailyBars(CivilDay from, CivilDay to, std::int64
   for (const SessionBar& s : sessions) {
     Bar bar{startOfUtcDay(s.day.date), s.day.date, s.open, s.high, s.low, s.close, s.volume, 0, true};
     if (s.day == live && t < live.closeMs) {
-      const RunningBar r = runningBar(s, *minutePath(s, true), t);
+      const RunningBar r = runningBar(*withMinutes(s, true), t);
       bar.high = r.high;
       bar.low = r.low;
       bar.close = r.price;
@@ -230,8 +258,8 @@ std::vector<Bar> AssetTimeline::intradayBars(std::int64_t fromMs, std::int64_t t
   std::vector<Bar> out;
   for (const SessionBar& s : sessionBars(firstDay.date, lastDay.date)) {
     const bool running = s.day == live && t < live.closeMs;
-    const auto path = minutePath(s, s.day == live);
-    const std::vector<double>& p = path->prices;
+    const auto path = withMinutes(s, s.day == live);
+    const std::vector<double>& p = path->minutes;
     const int minutes = s.day.minutes();
     const auto share = [&](double minute) { return model_.volumeFraction(s.day, minute / minutes); };
 
@@ -240,7 +268,7 @@ std::vector<Bar> AssetTimeline::intradayBars(std::int64_t fromMs, std::int64_t t
     double lastPrice = s.close;
     double lastPosition = minutes;
     if (running) {
-      const RunningBar r = runningBar(s, *path, t);
+      const RunningBar r = runningBar(*path, t);
       lastMinute = static_cast<int>((t - s.day.openMs) / kMillisPerMinute);
       lastPrice = r.price;
       lastPosition = static_cast<double>(t - s.day.openMs) / kMillisPerMinute;

@@ -37,9 +37,11 @@ class AssetTimeline {
   std::vector<Bar> intradayBars(std::int64_t fromMs, std::int64_t toMs, int intervalMinutes, std::int64_t t) const;
 
  private:
-  struct MinutePath {
-    std::int64_t dayIndex;
-    std::vector<double> prices;
+  // A session's bar, with its minute path once something inside the session
+  // has needed it.
+  struct Session {
+    SessionBar bar;
+    std::vector<double> minutes;
   };
   struct YearBefore {
     std::int64_t dayIndex;  // the session this history precedes
@@ -56,14 +58,17 @@ class AssetTimeline {
     std::int64_t lastTradeMs;
   };
 
-  std::shared_ptr<const MinutePath> minutePath(const SessionBar& bar, bool keep) const;
+  // The recent sessions asked about are kept; others are computed on the spot.
+  std::shared_ptr<const Session> session(const TradingDay& day, bool withMinutes) const;
+  std::shared_ptr<const Session> withMinutes(const SessionBar& bar, bool keep) const;
+  std::shared_ptr<const Session> remember(std::shared_ptr<const Session> entry) const;
   std::shared_ptr<const YearBefore> yearBefore(const TradingDay& day) const;
-  RunningBar runningBar(const SessionBar& bar, const MinutePath& path, std::int64_t t) const;
+  RunningBar runningBar(const Session& session, std::int64_t t) const;
 
   PriceModel model_;
   mutable std::mutex mutex_;
-  mutable std::array<std::shared_ptr<const MinutePath>, 2> paths_;
-  mutable std::size_t nextPathSlot_ = 0;
+  mutable std::array<std::shared_ptr<const Session>, 2> sessions_;
+  mutable std::size_t nextSessionSlot_ = 0;
   mutable std::shared_ptr<const YearBefore> yearBefore_;
 };
 

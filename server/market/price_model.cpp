@@ -136,6 +136,7 @@ SessionBar PriceModel::sessionBar(const TradingDay& day, const TradingDay& previ
                                   double close) const {
   SessionBar bar;
   bar.day = day;
+  bar.previousClose = previousClose;
   bar.close = close;
   bar.open = previousClose * std::exp(dailyVolatility_ * std::sqrt(gapShare(day, previous)) *
                                       standardNormal(dayKey(key_, kGap, day.index)));

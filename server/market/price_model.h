@@ -23,6 +23,7 @@ namespace vask::market {
 // One complete regular session.
 struct SessionBar {
   TradingDay day;
+  double previousClose = 0;  // the close of the session before
   double open = 0;
   double high = 0;
   double low = 0;
