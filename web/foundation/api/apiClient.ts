@@ -55,7 +55,7 @@ onSessionReset(() => {
   refetchTimers.clear();
 });
 
-interface WriteSpec {
+interface WriteRequest {
   method: Exclude<ApiMethod, 'GET' | 'SSE'>;
   path: string;
   body?: BodyInit;
@@ -73,25 +73,25 @@ function send(path: string, transport: FetchFn, init: (token: string | null) => 
 }
 
 /** Sends a write, runs the 401 path, and fails with ApiError on any non-2xx answer. */
-async function runWrite(spec: WriteSpec, assert: SessionAssertion): Promise<Response> {
+async function runWrite(write: WriteRequest, assert: SessionAssertion): Promise<Response> {
   const init = (token: string | null): RequestInit => {
-    const headers = commonHeaders(token, spec.jsonBody);
-    if (spec.idempotencyKey) headers['Idempotency-Key'] = spec.idempotencyKey;
-    const request: RequestInit = { method: spec.method, headers };
-    if (spec.body !== undefined) request.body = spec.body;
+    const headers = commonHeaders(token, write.jsonBody);
+    if (write.idempotencyKey) headers['Idempotency-Key'] = write.idempotencyKey;
+    const request: RequestInit = { method: write.method, headers };
+    if (write.body !== undefined) request.body = write.body;
     return request;
   };
-  const sendIt = () => send(spec.path, spec.transport, init, assert);
+  const sendIt = () => send(write.path, write.transport, init, assert);
   let sent = await sendIt();
   assert();
   const status = sent.response.status;
-  if (status === 401) sent = await answerAfter401(spec.path, sent, sendIt, assert, spec.signOutOnRepeat);
-  else if (status !== 429) breaker.recordSuccess(spec.path);
+  if (status === 401) sent = await answerAfter401(write.path, sent, sendIt, assert, write.signOutOnRepeat);
+  else if (status !== 429) breaker.recordSuccess(write.path);
   const { response } = sent;
   if (!response.ok) {
-    const detail = spec.withDetail ? await readFailureDetail(response) : undefined;
+    const detail = write.withDetail ? await readFailureDetail(response) : undefined;
     assert();
-    throw new ApiError({ method: spec.method, path: spec.path, status: response.status, ...(detail === undefined ? {} : { detail }) });
+    throw new ApiError({ method: write.method, path: write.path, status: response.status, ...(detail === undefined ? {} : { detail }) });
   }
   return response;
 }
