@@ -32,9 +32,17 @@ async function signIn(page) {
   await waitForDock(page);
 }
 
-/** Opens the session-keeping second window; it loads a plain page of the app and stays idle. */
+/** Opens the session-keeping second window; it loads the app and stays idle. */
 async function keepSession(context) {
   const keeper = await context.newPage();
+  // It must not save its own dock over the layout the test window works on.
+  await keeper.addInitScript(() => {
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (key, value) {
+      if (key === 'vask:dockLayout' || key === 'vask:openTabs' || key === 'vask:activeTab') return;
+      setItem.call(this, key, value);
+    };
+  });
   await keeper.goto(`${BASE_URL}/`);
   await waitForDock(keeper);
   return keeper;

@@ -88,7 +88,10 @@ export function DockArea() {
     const handle = createDockviewHandle(event.api);
     const unwire = wireDragAndDrop(event.api);
     const store = useShellLayoutStore.getState();
+    // Measured by the workspace benchmark: the restore of the saved layout.
+    performance.mark?.('dock-restore-start');
     store.attachDock(handle);
+    performance.measure?.('dock-restore', 'dock-restore-start');
     cleanup.current = () => {
       unwire();
       handle.dispose();
