@@ -52,16 +52,27 @@ export const ANSWER_SCHEMA = {
 };
 
 const WORD = /(\s+)/;
+const WORD_CLASS = 'vask-word';
+const FADE_CLASS = 'vask-fade-word';
+
+function isFadeSpan(node: Node): boolean {
+  const names = node.properties?.className;
+  return Array.isArray(names) && names.includes(WORD_CLASS);
+}
+
+/** Words at the growing end that fade in; older words are already settled. */
+export const FADE_TAIL_WORDS = 12;
 
 /**
  * Wraps each word of the text in a span so new words can fade in while an answer streams. Only
- * used on the block that is still growing; spans already on screen keep their node and do not
- * animate again.
+ * used on the block that is still growing, and only its last few words carry the animation:
+ * spans already on screen keep their node and do not animate again.
  */
 export function rehypeFadeWords() {
   return (tree: Node) => {
+    const words: Node[] = [];
     walk(tree, (node, parent) => {
-      if (!node.children || node.tagName === 'code' || node.tagName === 'pre') return;
+      if (!node.children || node.tagName === 'code' || node.tagName === 'pre' || isFadeSpan(node)) return;
       const next: Node[] = [];
       for (const child of node.children) {
         if (child.type !== 'text' || !child.value || parent?.tagName === 'pre') {
@@ -70,11 +81,17 @@ export function rehypeFadeWords() {
         }
         for (const part of child.value.split(WORD)) {
           if (part === '') continue;
-          if (/^\s+$/.test(part)) next.push({ type: 'text', value: part });
-          else next.push({ type: 'element', tagName: 'span', properties: { className: ['vask-fade-word'] }, children: [{ type: 'text', value: part }] });
+          if (/^\s+$/.test(part)) {
+            next.push({ type: 'text', value: part });
+            continue;
+          }
+          const span: Node = { type: 'element', tagName: 'span', properties: { className: [WORD_CLASS] }, children: [{ type: 'text', value: part }] };
+          words.push(span);
+          next.push(span);
         }
       }
       node.children = next;
     });
+    for (const span of words.slice(-FADE_TAIL_WORDS)) span.properties = { className: [WORD_CLASS, FADE_CLASS] };
   };
 }

@@ -9,6 +9,7 @@ import { followUps, readConfidence, type ConfidenceTier } from '../answers/confi
 import type { FailureReason } from '../protocol/failureReason';
 import { isRateableAnswer, type ChatMessage } from '../store/chatTypes';
 import { TEXTS } from '../texts';
+import { AnswerBoundary } from './AnswerBoundary';
 import { AnswerMarkdown } from './AnswerMarkdown';
 import { LiveProgress } from './LiveProgress';
 import { MessageFooter } from './MessageFooter';
@@ -80,7 +81,11 @@ function AssistantMessageView({ message, stream, onRetry, onAsk }: AssistantMess
         <ToolStepSummary steps={steps} />
       ) : null}
 
-      {hasText ? <AnswerMarkdown content={message.content} streaming={streaming} /> : null}
+      {hasText ? (
+        <AnswerBoundary fallbackText={message.content}>
+          <AnswerMarkdown content={message.content} streaming={streaming} />
+        </AnswerBoundary>
+      ) : null}
 
       {!streaming && failed ? (
         <RetryLine tone="error" icon={alert} text={L(TEXTS[FAILURE_TEXT[message.failureReason ?? 'failed']])} onRetry={onRetry} />

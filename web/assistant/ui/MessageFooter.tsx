@@ -4,20 +4,25 @@ import { useLanguage } from '../../foundation/i18n/inline';
 import { TEXTS } from '../texts';
 import { useCopied } from './useCopied';
 
-function timeOf(timestamp: number, lang: string, withZone: boolean): string {
-  try {
-    return new Intl.DateTimeFormat(lang, { hour: '2-digit', minute: '2-digit', ...(withZone ? { timeZoneName: 'short' } : {}) }).format(timestamp);
-  } catch {
-    return '';
+// Building a date formatter is costly; a streaming answer re-renders its footer many times.
+const formatters = new Map<string, Intl.DateTimeFormat | null>();
+
+function formatter(lang: string, kind: 'time' | 'zoned' | 'full'): Intl.DateTimeFormat | null {
+  const key = `${lang}|${kind}`;
+  if (!formatters.has(key)) {
+    const options: Intl.DateTimeFormatOptions =
+      kind === 'full' ? { dateStyle: 'medium', timeStyle: 'long' } : { hour: '2-digit', minute: '2-digit', ...(kind === 'zoned' ? { timeZoneName: 'short' } : {}) };
+    try {
+      formatters.set(key, new Intl.DateTimeFormat(lang, options));
+    } catch {
+      formatters.set(key, null);
+    }
   }
+  return formatters.get(key) ?? null;
 }
 
-function fullTime(timestamp: number, lang: string): string {
-  try {
-    return new Intl.DateTimeFormat(lang, { dateStyle: 'medium', timeStyle: 'long' }).format(timestamp);
-  } catch {
-    return '';
-  }
+function format(timestamp: number, lang: string, kind: 'time' | 'zoned' | 'full'): string {
+  return formatter(lang, kind)?.format(timestamp) ?? '';
 }
 
 export interface MessageFooterProps {
@@ -33,8 +38,8 @@ export function MessageFooter({ timestamp, copyText, deepResearch, align = 'left
   const [copied, copy] = useCopied(1_600);
   return (
     <div className={`mt-1 flex items-center gap-2 text-[10.5px] text-zinc-500 ${align === 'right' ? 'justify-end' : ''}`}>
-      <time dateTime={new Date(timestamp).toISOString()} title={fullTime(timestamp, lang)}>
-        {deepResearch ? `${L(TEXTS.asOf)} ${timeOf(timestamp, lang, true)}` : timeOf(timestamp, lang, false)}
+      <time dateTime={new Date(timestamp).toISOString()} title={format(timestamp, lang, 'full')}>
+        {deepResearch ? `${L(TEXTS.asOf)} ${format(timestamp, lang, 'zoned')}` : format(timestamp, lang, 'time')}
       </time>
       {copyText !== undefined ? (
         <button type="button" onClick={() => copy(copyText)} title={L(TEXTS.copy)} aria-label={L(TEXTS.copy)} className="inline-flex items-center gap-1 rounded px-1 py-px hover:bg-white/[0.05] hover:text-zinc-300">

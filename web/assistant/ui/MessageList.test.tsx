@@ -61,6 +61,24 @@ describe('answer states', () => {
     expect(screen.queryByRole('button', { name: 'Copy' })).toBeNull();
   });
 
+  it('reveals streaming text progressively with its newest words fading in', () => {
+    vi.useFakeTimers({ toFake: ['requestAnimationFrame', 'cancelAnimationFrame', 'performance', 'setTimeout', 'setInterval', 'Date'] });
+    try {
+      const now = Date.now();
+      const content = 'Apple is trading higher today on strong services growth and buybacks.';
+      showTab([question, answer({ isStreaming: true, content })], { isStreaming: true, streamStartedAt: now, lastEventAt: now });
+      act(() => vi.advanceTimersByTime(50));
+      const early = document.querySelector('.vask-answer')?.textContent ?? '';
+      expect(early.length).toBeGreaterThan(0);
+      expect(early.length).toBeLessThan(content.length);
+      act(() => vi.advanceTimersByTime(3_000));
+      expect(document.querySelector('.vask-answer')?.textContent).toBe(content);
+      expect(document.querySelectorAll('.vask-fade-word').length).toBeGreaterThan(0);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it('offers stop after a long silence even while steps still run', () => {
     const long = Date.now() - 50_000;
     showTab([question, answer({ isStreaming: true, toolSteps: [{ tool: 'get_news', status: 'running' }] })], {

@@ -1,4 +1,5 @@
 /** One tool step as a chip: public tool name, what it was about, and what came back. */
+import { memo } from 'react';
 import type { ToolStep } from '../protocol/types';
 import { argumentHint, resultHint, stepTooltip } from '../answers/stepHints';
 import { publicToolName } from '../answers/toolCatalogue';
@@ -10,7 +11,7 @@ const STATE_CLASSES: Record<ToolStep['status'], string> = {
   completed: 'border-edge bg-white/[0.03] text-zinc-300',
 };
 
-export function StepChip({ step }: { step: ToolStep }) {
+export const StepChip = memo(function StepChip({ step }: { step: ToolStep }) {
   const hint = argumentHint(step.args);
   return (
     <span
@@ -26,7 +27,7 @@ export function StepChip({ step }: { step: ToolStep }) {
       <span>{resultHint(step)}</span>
     </span>
   );
-}
+});
 
 export function StepChips({ steps }: { steps: readonly ToolStep[] }) {
   return (

@@ -1,9 +1,10 @@
 /** A question: its documents, the label (highlighted) or the text, and the time. */
 import { FileText, Image, Sparkles } from 'lucide-react';
+import { memo } from 'react';
 import type { ChatMessage } from '../store/chatTypes';
 import { MessageFooter } from './MessageFooter';
 
-export function UserMessage({ message }: { message: ChatMessage }) {
+export const UserMessage = memo(function UserMessage({ message }: { message: ChatMessage }) {
   return (
     <div className="flex flex-col items-end">
       {message.attachments && message.attachments.length > 0 ? (
@@ -28,4 +29,4 @@ export function UserMessage({ message }: { message: ChatMessage }) {
       <MessageFooter timestamp={message.timestamp} align="right" />
     </div>
   );
-}
+});
