@@ -20,6 +20,7 @@ import { installDragSlotClearing } from './dock/dragSlot';
 import { useWorkspaceText } from './i18n/workspaceText';
 import { CommandPalette } from './palette/CommandPalette';
 import { usePaletteStore } from './palette/paletteStore';
+import { useAssetNotesRequests } from './useAssetNotesRequests';
 import { useShellLayoutStore } from './useShellLayoutStore';
 
 export function MainShell() {
@@ -31,6 +32,7 @@ export function MainShell() {
 
   useGlobalShortcuts();
   useAutoCollapse();
+  useAssetNotesRequests();
   useEffect(() => installDragSlotClearing(), []);
   useEffect(() => {
     const open = () => setAlertsOpen(true);

@@ -29,6 +29,8 @@ export interface DockHandle {
   /** Panels in the dock's order. */
   panels(): DockPanelSnapshot[];
   hasPanel(id: string): boolean;
+  /** The live panel object under an id (null when none): tells a panel from a later one of the same id. */
+  panelInstance(id: string): object | null;
   groupIds(): string[];
   activePanelId(): string | null;
   activeGroupId(): string | null;

@@ -26,6 +26,7 @@ export function createDockviewHandle(api: DockviewApi): DockHandle & { dispose: 
         groupId: panel.group.id,
       })),
     hasPanel: (id) => api.getPanel(id) !== undefined,
+    panelInstance: (id) => api.getPanel(id) ?? null,
     groupIds: () => api.groups.map((g) => g.id),
     activePanelId: () => api.activePanel?.id ?? null,
     activeGroupId: () => api.activeGroup?.id ?? null,

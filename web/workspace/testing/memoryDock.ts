@@ -61,6 +61,10 @@ export class MemoryDock implements DockHandle {
     return this.panels().some((p) => p.id === id);
   }
 
+  panelInstance(id: string): object | null {
+    return this.panels().find((p) => p.id === id) ?? null;
+  }
+
   groupIds(): string[] {
     return this.groups.map((g) => g.id);
   }
