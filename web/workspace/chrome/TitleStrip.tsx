@@ -47,10 +47,10 @@ export function TitleStrip({ unreadAlerts, onOpenAlerts }: { unreadAlerts: numbe
       className="flex shrink-0 select-none items-center border-b border-edge bg-[#0b0b0d] pl-[78px] pr-2"
       style={{ height: TITLE_STRIP_HEIGHT }}
       onMouseDown={(e) => {
-        if (e.button === 0 && e.detail === 1 && isBareStrip(e)) windowCommand('plugin:window|start_dragging');
-      }}
-      onDoubleClick={(e) => {
-        if (isBareStrip(e)) windowCommand('plugin:window|toggle_maximize');
+        if (e.button !== 0 || !isBareStrip(e)) return;
+        // The second press of a double-click toggles maximised; a native drag started by the first
+        // press would otherwise swallow the double-click.
+        windowCommand(e.detail === 2 ? 'plugin:window|toggle_maximize' : 'plugin:window|start_dragging');
       }}
     >
       <div className="flex items-center gap-2 text-[11px] font-semibold tracking-wide text-zinc-400">
