@@ -186,6 +186,9 @@ describe('failures and retry', () => {
     expect(tab.messages.map((m) => m.role)).toEqual(['user', 'assistant']);
     expect(tab.messages[0]).toMatchObject({ content: 'Run review', displayLabel: 'Review', llmContent: 'Hidden review prompt' });
     expect((streams[1]?.request.body.messages as Array<{ content: string }>).map((m) => m.content)).toEqual(['Hidden review prompt']);
+    // The server recognises the retried question and stores it only once.
+    expect(streams[1]?.requestId).toBe(streams[0]?.requestId);
+    expect(streams[1]?.request.body.requestId).toBe(streams[0]?.requestId);
   });
 
   it('never sends a failed answer back to the model', async () => {

@@ -175,9 +175,11 @@ export const useChatStore = create<ChatState>()((set, get) => {
     text: string;
     displayLabel?: string;
     hiddenText?: string;
+    /** A retried question keeps its id, so the server stores it once and answers it afresh. */
+    requestId?: string;
   }
 
-  const send = async ({ text, displayLabel, hiddenText }: Question): Promise<void> => {
+  const send = async ({ text, displayLabel, hiddenText, requestId: retriedId }: Question): Promise<void> => {
     const state = get();
     const tab = state.activeTab();
     const trimmed = text.trim();
@@ -185,7 +187,7 @@ export const useChatStore = create<ChatState>()((set, get) => {
 
     const { chatMode, persona, useSearch } = state;
     const now = Date.now();
-    const requestId = newRequestId();
+    const requestId = retriedId ?? newRequestId();
     const streamId = `stream-${requestId}`;
     const label = displayLabel?.trim() || undefined;
     const hidden = hiddenText !== undefined && hiddenText !== trimmed && hiddenText.trim() !== '' ? hiddenText : undefined;
@@ -309,6 +311,7 @@ export const useChatStore = create<ChatState>()((set, get) => {
         text: question.content,
         ...(question.displayLabel ? { displayLabel: question.displayLabel } : {}),
         ...(question.llmContent ? { hiddenText: question.llmContent } : {}),
+        ...(question.requestId ? { requestId: question.requestId } : {}),
       });
     },
 

@@ -25,6 +25,7 @@ const SAVED_MESSAGE_FIELDS = [
   'disclaimer',
   'outcome',
   'failureReason',
+  'requestId',
 ] as const satisfies ReadonlyArray<keyof ChatMessage>;
 
 export type SavedMessage = Pick<ChatMessage, (typeof SAVED_MESSAGE_FIELDS)[number]>;
@@ -81,6 +82,7 @@ function restoreMessage(raw: unknown): ChatMessage | null {
     message.toolSteps = closeRunningSteps(steps) ?? steps;
   }
   if (raw.outcome === 'stopped' || raw.outcome === 'interrupted' || raw.outcome === 'failed') message.outcome = raw.outcome;
+  if (typeof raw.requestId === 'string' && raw.requestId !== '') message.requestId = raw.requestId;
   if (typeof raw.failureReason === 'string') message.failureReason = raw.failureReason as ChatMessage['failureReason'];
   return message;
 }

@@ -2,14 +2,15 @@
  * One answer: live progress while it streams; then what it consulted, the markdown, the failure or
  * interruption line with Retry, confidence and follow-ups, the disclaimer and the footer.
  */
-import { AlertTriangle, RotateCcw } from 'lucide-react';
+import { AlertTriangle, ArrowUpRight, RotateCcw } from 'lucide-react';
 import { memo, type ReactNode } from 'react';
-import { useLanguage } from '../../foundation/i18n/inline';
+import { pickServerText, useLanguage } from '../../foundation/i18n/inline';
 import { followUps, readConfidence, type ConfidenceTier } from '../answers/confidence';
 import type { FailureReason } from '../protocol/failureReason';
 import { isRateableAnswer, type ChatMessage } from '../store/chatTypes';
 import { TEXTS } from '../texts';
 import { AnswerBoundary } from './AnswerBoundary';
+import { runCta } from './ctaAction';
 import { AnswerMarkdown } from './AnswerMarkdown';
 import { LiveProgress } from './LiveProgress';
 import { MessageFooter } from './MessageFooter';
@@ -61,7 +62,7 @@ function RetryLine({ icon, text, onRetry, tone }: { icon: ReactNode; text: strin
 }
 
 function AssistantMessageView({ message, stream, onRetry, onAsk }: AssistantMessageProps) {
-  const { L } = useLanguage();
+  const { lang, L } = useLanguage();
   const streaming = Boolean(stream) && message.isStreaming === true;
   const steps = (message.toolSteps ?? []).filter((s) => !s.synthetic);
   const failed = message.outcome === 'failed';
@@ -127,6 +128,17 @@ function AssistantMessageView({ message, stream, onRetry, onAsk }: AssistantMess
             </div>
           ) : null}
         </div>
+      ) : null}
+
+      {!streaming && message.cta ? (
+        <button
+          type="button"
+          onClick={() => void runCta(message.cta!).catch((error: unknown) => console.warn('[Vask:chat] the answer action failed:', error))}
+          className="mt-2 inline-flex items-center gap-1 rounded border border-accent/40 bg-accent/10 px-2 py-1 text-[11.5px] font-medium text-accent hover:bg-accent/20"
+        >
+          {pickServerText(lang, message.cta.label, message.cta.labelEs)}
+          <ArrowUpRight aria-hidden className="h-3 w-3" />
+        </button>
       ) : null}
 
       {!streaming && hasText ? (

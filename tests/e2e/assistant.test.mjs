@@ -1,0 +1,300 @@
+// The assistant's chat column in a real browser against the reference server: an answer that
+// streams steps, text, sources and chips; Stop; dropped connections before and after the first
+// text; rate limits with short and long Retry-After; two tabs streaming at once; tabs after a reload.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { BASE_URL, launchBrowser, newPage, startServer } from './harness.mjs';
+
+const PASSWORD = 'correct horse battery staple';
+const COMPOSER = 'Ask about any asset…';
+
+async function waitForGate(page, gate) {
+  try {
+    await page.waitForSelector(`[data-gate="${gate}"]`, { timeout: 15000 });
+  } catch (err) {
+    const shown = await page.getAttribute('[data-gate]', 'data-gate').catch(() => 'none');
+    throw new Error(`gate ${gate} not reached (showing ${shown}); console:\n${(page.consoleLines ?? []).join('\n')}`, { cause: err });
+  }
+}
+
+/** A fresh account through the sign-in form, landing on the main screen with the chat column. */
+async function signIn(page) {
+  const email = `chat-${Date.now()}-${Math.random().toString(36).slice(2, 8)}@example.com`;
+  await page.goto(`${BASE_URL}/`);
+  await waitForGate(page, 'tour');
+  await page.getByRole('button', { name: 'Skip' }).click();
+  await waitForGate(page, 'auth');
+  await page.getByLabel('Email').fill(email);
+  await page.getByLabel('Password').fill(PASSWORD);
+  await page.getByRole('button', { name: 'Create account' }).click();
+  await waitForGate(page, 'main-shell');
+  await page.getByRole('textbox', { name: COMPOSER }).waitFor({ timeout: 15000 });
+  return email;
+}
+
+/** Outside the desktop shell tokens live in memory; a second window hands the session over on reload. */
+async function keepSession(context) {
+  const keeper = await context.newPage();
+  await keeper.goto(`${BASE_URL}/`);
+  await waitForGate(keeper, 'main-shell');
+  return keeper;
+}
+
+async function hook(path, body, method = 'POST') {
+  const res = await fetch(`${BASE_URL}${path}`, {
+    method,
+    headers: { 'Content-Type': 'application/json' },
+    ...(body === undefined ? {} : { body: JSON.stringify(body) }),
+  });
+  if (!res.ok && res.status !== 204) throw new Error(`${method} ${path}: ${res.status} ${await res.text()}`);
+  return res.status === 204 ? null : res.json();
+}
+
+async function accessToken(email) {
+  const res = await fetch(`${BASE_URL}/auth/login`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', 'X-Client': 'vask-desktop' },
+    body: JSON.stringify({ email, password: PASSWORD }),
+  });
+  assert.equal(res.status < 300, true, `login: ${res.status}`);
+  return (await res.json()).accessToken;
+}
+
+/** The user's questions as the server stored them, over all conversations. */
+async function storedQuestions(email) {
+  const token = await accessToken(email);
+  const headers = { Authorization: `Bearer ${token}`, 'X-Client': 'vask-desktop' };
+  const list = await (await fetch(`${BASE_URL}/conversations?page=1&limit=30`, { headers })).json();
+  const questions = [];
+  for (const c of list.conversations) {
+    const detail = await (await fetch(`${BASE_URL}/conversations/${encodeURIComponent(c.id)}`, { headers })).json();
+    for (const m of detail.messages) if (m.role === 'USER') questions.push(m.content);
+  }
+  return questions;
+}
+
+/** How many frames the server sends before the first answer text, for a question asked directly. */
+async function framesBeforeText(email, question) {
+  const token = await accessToken(email);
+  const res = await fetch(`${BASE_URL}/chat/stream`, {
+    method: 'POST',
+    headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json', 'X-Client': 'vask-desktop' },
+    body: JSON.stringify({ messages: [{ role: 'user', content: question }], useTools: true, useRAG: true, mode: 'fast', platform: 'vask', locale: 'en' }),
+  });
+  const text = await res.text();
+  const payloads = text.split('\n\n').map((f) => f.split('\n').filter((l) => l.startsWith('data: ')).at(-1)).filter(Boolean);
+  const index = payloads.findIndex((line) => {
+    try {
+      const frame = JSON.parse(line.slice(6));
+      return typeof frame.content === 'string' && frame.content !== '' && frame.done !== true;
+    } catch {
+      return false;
+    }
+  });
+  assert.ok(index >= 0, 'the answer has text');
+  return index;
+}
+
+async function ask(page, question) {
+  const box = page.getByRole('textbox', { name: COMPOSER });
+  await box.fill(question);
+  await box.press('Enter');
+}
+
+/** The last answer of the shown tab. */
+function lastAnswer(page) {
+  return page.locator('[data-testid="chat-messages"] [data-outcome]').last();
+}
+
+async function waitForOutcome(page, outcome, timeout = 30000) {
+  await page.waitForFunction(
+    (expected) => [...document.querySelectorAll('[data-testid="chat-messages"] [data-outcome]')].at(-1)?.getAttribute('data-outcome') === expected,
+    outcome,
+    { timeout },
+  );
+}
+
+async function answerText(page) {
+  return (await lastAnswer(page).locator('.vask-answer').textContent().catch(() => '')) ?? '';
+}
+
+describe('assistant chat column', () => {
+  let server;
+  let browser;
+  let chatHooks = false;
+
+  before(async () => {
+    server = await startServer();
+    browser = await launchBrowser();
+    chatHooks = (await fetch(`${BASE_URL}/__test/chat/settings`)).ok;
+  });
+
+  after(async () => {
+    await browser?.close();
+    await server?.stop();
+  });
+
+  /** Each case starts from a clean set of scenarios and the given pace of answer pieces. */
+  async function setup(t, pieceDelayMs = 0) {
+    if (!chatHooks) {
+      t.skip('waiting for the server chat endpoints');
+      return null;
+    }
+    await hook('/__test/chat/scenarios', undefined, 'DELETE');
+    await hook('/__test/chat/settings', { pieceDelayMs });
+    return newPage(browser);
+  }
+
+  it('streams tool steps, text, sources or steps, suggestion chips and the disclaimer', async (t) => {
+    const opened = await setup(t, 15);
+    if (!opened) return;
+    const { context, page } = opened;
+    try {
+      await signIn(page);
+      await ask(page, 'How is AAPL doing today?');
+      await page.getByRole('status').waitFor({ timeout: 10000 });
+      await waitForOutcome(page, 'complete');
+      assert.ok((await answerText(page)).length > 40, 'answer text');
+      assert.match(await lastAnswer(page).textContent(), /Analyzed/);
+      assert.match(await lastAnswer(page).textContent(), /(not investment advice|Informational)/i);
+      const chips = page.getByLabel('Suggestions').getByRole('button');
+      assert.ok((await chips.count()) > 0, 'suggestion chips');
+      assert.equal(await page.getByRole('tab', { selected: true }).textContent(), 'How is AAPL doing today?');
+
+      // A chip asks its question.
+      const chip = (await chips.first().textContent()).replace(/^\d/, '');
+      await chips.first().click();
+      await waitForOutcome(page, 'complete');
+      const bubbles = page.locator('[data-testid="chat-messages"] .whitespace-pre-wrap');
+      assert.equal((await bubbles.last().textContent()).trim(), chip.trim());
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('keeps the partial answer when stopped', async (t) => {
+    const opened = await setup(t, 120);
+    if (!opened) return;
+    const { context, page } = opened;
+    try {
+      await signIn(page);
+      await ask(page, 'Give me a full analysis of MSFT');
+      await page.waitForFunction(() => (document.querySelector('[data-outcome="streaming"] .vask-answer')?.textContent ?? '').length > 10, null, {
+        timeout: 20000,
+      });
+      await page.getByRole('button', { name: 'Stop generating' }).click();
+      await waitForOutcome(page, 'stopped');
+      const kept = await answerText(page);
+      assert.ok(kept.length > 10);
+      await page.waitForTimeout(800);
+      assert.equal(await answerText(page), kept, 'nothing arrives after Stop');
+      assert.equal(await page.getByRole('button', { name: 'Retry' }).count(), 0);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('retries a connection dropped before the first text and stores the question once', async (t) => {
+    const opened = await setup(t, 0);
+    if (!opened) return;
+    const { context, page } = opened;
+    try {
+      const email = await signIn(page);
+      await hook('/__test/chat/scenarios', { kind: 'drop', afterFrames: 0, path: '/chat/stream' });
+      await ask(page, 'What is NVDA trading at?');
+      await waitForOutcome(page, 'complete', 40000);
+      assert.ok((await answerText(page)).length > 0);
+      assert.deepEqual(await storedQuestions(email), ['What is NVDA trading at?']);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('shows a connection dropped after the first text as interrupted, and Retry stores the question once', async (t) => {
+    const opened = await setup(t, 0);
+    if (!opened) return;
+    const { context, page } = opened;
+    try {
+      const email = await signIn(page);
+      const question = 'How is TSLA?';
+      // Cut the stream two frames after the first piece of answer text.
+      const cut = (await framesBeforeText(email, question)) + 2;
+      const storedBefore = (await storedQuestions(email)).length;
+      await hook('/__test/chat/scenarios', { kind: 'drop', afterFrames: cut, path: '/chat/stream' });
+      await ask(page, question);
+      await waitForOutcome(page, 'interrupted', 20000);
+      const partial = await answerText(page);
+      assert.ok(partial.length > 0, 'the partial text stays');
+      assert.equal(await page.locator('[data-outcome="interrupted"] .animate-spin').count(), 0, 'no step spins forever');
+      await page.getByRole('button', { name: 'Retry' }).click();
+      await waitForOutcome(page, 'complete', 40000);
+      assert.equal(await page.locator('[data-testid="chat-messages"] .whitespace-pre-wrap').count(), 1, 'the question shows once');
+      assert.equal((await storedQuestions(email)).length, storedBefore + 1, 'the retried question is stored once');
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('waits out a short Retry-After and fails at once on a long one, offering Retry', async (t) => {
+    const opened = await setup(t, 0);
+    if (!opened) return;
+    const { context, page } = opened;
+    try {
+      await signIn(page);
+      await hook('/__test/chat/scenarios', { kind: 'rate_limited', retryAfterSeconds: 2, path: '/chat/stream' });
+      const started = Date.now();
+      await ask(page, 'Short wait: how is AMD?');
+      await waitForOutcome(page, 'complete', 30000);
+      assert.ok(Date.now() - started >= 1900, 'the answer came after the Retry-After wait');
+
+      await hook('/__test/chat/scenarios', { kind: 'rate_limited', retryAfterSeconds: 45, path: '/chat/stream' });
+      await ask(page, 'Long wait: how is INTC?');
+      await waitForOutcome(page, 'failed', 10000);
+      assert.match(await page.getByRole('alert').last().textContent(), /technical problem/);
+      await page.getByRole('alert').last().getByRole('button', { name: 'Retry' }).click();
+      await waitForOutcome(page, 'complete', 30000);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('streams two tabs at once and restores the tabs after a reload', async (t) => {
+    const opened = await setup(t, 40);
+    if (!opened) return;
+    const { context, page } = opened;
+    try {
+      await signIn(page);
+      await keepSession(context);
+      await page.bringToFront();
+
+      await page.getByRole('button', { name: 'New chat' }).click();
+      const tabs = page.getByRole('tab');
+      assert.equal(await tabs.count(), 2);
+      await tabs.nth(0).click();
+      await ask(page, 'First tab: AAPL outlook');
+      await tabs.nth(1).click();
+      await ask(page, 'Second tab: MSFT outlook');
+      await page.waitForFunction(() => document.querySelectorAll('[role="tab"] [aria-label="streaming"]').length === 2, null, { timeout: 10000 });
+      await page.waitForFunction(() => document.querySelectorAll('[role="tab"] [aria-label="streaming"]').length === 0, null, { timeout: 60000 });
+
+      for (const [index, title] of [[0, 'First tab: AAPL outlook'], [1, 'Second tab: MSFT outlook']]) {
+        await tabs.nth(index).click();
+        await waitForOutcome(page, 'complete');
+        assert.equal(await tabs.nth(index).textContent(), title);
+        assert.ok((await answerText(page)).length > 0);
+      }
+
+      // Saved half a second after the last change.
+      await page.waitForTimeout(1000);
+      await page.reload();
+      await waitForGate(page, 'main-shell');
+      await page.getByRole('tab').first().waitFor();
+      assert.deepEqual(await page.getByRole('tab').allTextContents(), ['First tab: AAPL outlook', 'Second tab: MSFT outlook']);
+      assert.equal(await page.getByRole('tab', { selected: true }).textContent(), 'Second tab: MSFT outlook');
+      await waitForOutcome(page, 'complete');
+      assert.ok((await answerText(page)).length > 0);
+    } finally {
+      await context.close();
+    }
+  });
+});
