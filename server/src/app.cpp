@@ -66,6 +66,9 @@ void App::registerRoutes() {
   routes::registerTelemetryRoutes(router, ctx);
   routes::registerMarketRoutes(router, ctx);
   routes::registerStatusRoutes(router, ctx);
+#if VASK_HAS_MARKET
+  routes::registerChatRoutes(router, ctx, *db_);
+#endif
   router.reservePrefix("__test");  // 404 JSON when the hooks are off, never the web UI
   if (config_.testHooks) routes::registerTestHookRoutes(router, ctx);
 }

@@ -203,6 +203,9 @@ void applyConfigFile(Config& config) {
           throw bad(key + "." + r.key(), "an object with numbers capacity and refillPerSecond");
         config.rateLimits[r.key()] = {rule["capacity"].get<double>(), rule["refillPerSecond"].get<double>()};
       }
+    } else if (key == "assistant") {
+      if (!v.is_object()) throw bad(key, "an object");
+      config.assistant = v.dump();
     } else {
       throw std::runtime_error(path.string() + ": unknown setting " + key);
     }

@@ -43,6 +43,7 @@ struct Config {
   int threads = 64;
   std::size_t telemetryMaxRows = 200000;
   std::map<std::string, RateRule> rateLimits = defaultRateLimits();
+  std::string assistant;  // the "assistant" object as JSON text; the chat routes read it
 
   static std::map<std::string, RateRule> defaultRateLimits();
   std::string effectivePublicUrl(int boundPort) const;

@@ -124,6 +124,8 @@ TEST(HttpAccountTest, DeletingTheAccountLeavesNoRowInAnyUserOwnedTable) {
     ASSERT_EQ(server.post("/attribution/claim", {{"fingerprint", {{"os", "macos"}}}}, t).status, 200);
     ASSERT_EQ(server.post("/analytics/app-instance", {{"appInstanceId", "inst"}, {"platform", "macos"}}, t).status, 200);
     ASSERT_EQ(server.post("/app/announcement/welcome/dismiss", json::object(), t).status, 200);
+    ASSERT_EQ(server.post("/__test/chat/settings", {{"pieceDelayMs", 0}}).status, 200);
+    ASSERT_EQ(server.post("/chat/stream", {{"messages", {{{"role", "user"}, {"content", "hello"}}}}}, t).status, 200);
   }
   server.post("/auth/forgot-password", {{"email", "gone@example.com"}});
   server.post("/auth/forgot-password", {{"email", "stays@example.com"}});

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "chat/chat_store.h"
 #include "db/database.h"
 #include "db/migrations.h"
 #include "db/repositories.h"
@@ -103,6 +104,9 @@ TEST_F(RepositoryTest, DeletingAUserRemovesEveryOwnedRowAndKeepsOtherUsersRows) 
     repos.telemetry->recordPing("ping-" + u->id, u->id, "vask_terminal", "macos", 1000, 1000);
     repos.telemetry->recordAppInstance(u->id, "instance", "macos", 1000);
     repos.telemetry->claimAttribution(u->id, std::nullopt, json::object(), 1000);
+    auto chats = chat::makeSqliteChatStore(*db);
+    const auto asked = chats->recordQuestion(u->id, "req-1", std::nullopt, "How is NVDA?", "How is NVDA?", 1000);
+    chats->recordAnswer(u->id, "req-1", asked->conversationId, "NVDA is up.", "{}", 1000);
   }
   // Every registered table holds a row for each user, so the check below is not vacuous.
   for (const auto& t : userOwnedTables())

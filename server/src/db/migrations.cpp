@@ -203,6 +203,37 @@ CREATE TABLE attribution_claims (
         {"app_sessions"},
         {"analytics_app_instances"},
         {"attribution_claims"}}},
+
+      {5,
+       "chat conversations",
+       R"sql(
+CREATE TABLE chat_conversations (
+  id         TEXT PRIMARY KEY,
+  user_id    TEXT NOT NULL REFERENCES users(id),
+  title      TEXT,
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL
+);
+CREATE INDEX chat_conversations_user ON chat_conversations(user_id, updated_at);
+
+-- Questions and answers in order. A question and its answer carry the client's request id, so a
+-- retried question is stored once and answered once.
+CREATE TABLE chat_messages (
+  id              TEXT PRIMARY KEY,
+  conversation_id TEXT NOT NULL REFERENCES chat_conversations(id),
+  user_id         TEXT NOT NULL REFERENCES users(id),
+  seq             INTEGER NOT NULL,
+  role            TEXT NOT NULL CHECK (role IN ('USER', 'ASSISTANT', 'SYSTEM')),
+  content         TEXT NOT NULL,
+  answer          TEXT,   -- answers: JSON of tool steps, sources, chart data, suggestions, metadata
+  request_id      TEXT,
+  created_at      INTEGER NOT NULL,
+  UNIQUE (conversation_id, seq)
+);
+CREATE INDEX chat_messages_user ON chat_messages(user_id);
+CREATE UNIQUE INDEX chat_messages_request ON chat_messages(user_id, request_id, role) WHERE request_id IS NOT NULL;
+)sql",
+       {{"chat_conversations"}, {"chat_messages"}}},
   };
   return list;
 }

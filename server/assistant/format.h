@@ -1,0 +1,26 @@
+// Number formatting for answer text: prices in their currency, signed
+// percentages, compact volumes and market values.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vask::assistant {
+
+// 1234567.891 with 2 decimals -> "1,234,567.89".
+std::string grouped(double value, int decimals);
+// A price in its currency: "$162.35", "€250.10", "HK$500.20", "¥2,700", "CHF 85.20"; no currency
+// (an index level) -> "5,432.10"; unit "percent" (a yield) -> "4.25%".
+std::string price(double value, std::string_view currency, int decimals, std::string_view unit = {});
+// "+1.23%", "-0.40%", "0.00%".
+std::string signedPercent(double value, int decimals = 2);
+// "+2.93", "-0.41".
+std::string signedNumber(double value, int decimals = 2);
+// 55200000 -> "55.2M", 1.2e9 -> "1.20B", 950 -> "950".
+std::string compactNumber(double value);
+// Market value in its currency: "$3.96T", "€512.4B".
+std::string compactMoney(double value, std::string_view currency);
+// "up 1.23%" / "down 0.40%" / "flat".
+std::string direction(double changePercent);
+
+}  // namespace vask::assistant
