@@ -25,9 +25,14 @@ json marketConfig(AppContext& app) {
   if (!app.market) unavailable();
   return app.market->marketConfig();
 }
-json searchAssets(AppContext& app, const std::string& q, int limit) {
+json searchAssets(AppContext& app, const std::string& q, int limit, const std::optional<std::string>& type) {
   if (!app.market) unavailable();
-  return app.market->searchAssets(q, limit);
+  std::optional<market::AssetType> kind;
+  if (type && !type->empty()) {
+    kind = market::parseAssetType(*type);
+    if (!kind) throw ApiError::badRequest("type must be stock, crypto, forex or commodity");
+  }
+  return app.market->searchAssets(q, limit, kind);
 }
 std::optional<json> quote(AppContext& app, const std::string& symbol) {
   if (!app.market) unavailable();
@@ -35,7 +40,7 @@ std::optional<json> quote(AppContext& app, const std::string& symbol) {
 }
 #else
 json marketConfig(AppContext&) { unavailable(); }
-json searchAssets(AppContext&, const std::string&, int) { unavailable(); }
+json searchAssets(AppContext&, const std::string&, int, const std::optional<std::string>&) { unavailable(); }
 std::optional<json> quote(AppContext&, const std::string&) { unavailable(); }
 #endif
 
@@ -69,16 +74,8 @@ void registerMarketRoutes(http::Router& router, AppContext& app) {
     const std::string q = text::trim(ctx.query("q").value_or(""));
     if (q.size() > 100) throw ApiError::badRequest("Search text is too long");
     const int limit = limitParam(ctx, 10, 50);
-    json body = searchAssets(app, q, limit);
-    // The optional type filter ("stock", "crypto", ...) narrows the engine's results.
-    if (const auto type = ctx.query("type"); type && !type->empty() && body.contains("results") &&
-                                            body["results"].is_array()) {
-      const std::string wanted = text::toUpper(*type);
-      json kept = json::array();
-      for (auto& r : body["results"])
-        if (r.is_object() && text::toUpper(r.value("type", "")) == wanted) kept.push_back(r);
-      body["results"] = std::move(kept);
-    }
+    // The optional type ("stock", "crypto", "forex", "commodity") keeps one kind of asset.
+    const json body = searchAssets(app, q, limit, ctx.query("type"));
     ctx.sendJson(200, body);
   });
 
