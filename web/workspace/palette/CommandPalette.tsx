@@ -10,6 +10,7 @@ import { pageEffects } from './paletteEffects';
 import { buildPaletteItems, type PaletteItem } from './paletteItems';
 import { usePaletteStore } from './paletteStore';
 import { runPaletteItem } from './runPaletteItem';
+import { slashCommandSource } from './slashSource';
 
 function KeyCap({ children }: { children: string }) {
   return <kbd className="rounded border border-edge bg-canvas px-1.5 py-px font-mono text-[10px] text-muted">{children}</kbd>;
@@ -28,7 +29,7 @@ export function CommandPalette() {
   const list = useRef<HTMLDivElement>(null);
 
   const items = useMemo(
-    () => buildPaletteItems(query, { commands: GLOBAL_COMMANDS, landed: LANDED_FEATURES, recents, t, effects: pageEffects, slash: null }),
+    () => buildPaletteItems(query, { commands: GLOBAL_COMMANDS, landed: LANDED_FEATURES, recents, t, effects: pageEffects, slash: slashCommandSource() }),
     [query, recents, t],
   );
   const selected = Math.min(selectedIndex, Math.max(0, items.length - 1));
