@@ -32,6 +32,16 @@ NormalizedEmail normalizeEmail(std::string_view raw) {
   return {email, text::toLower(email)};
 }
 
+db::User AuthUser::profile() const {
+  db::User u;
+  u.id = id;
+  u.email = email;
+  u.role = role;
+  u.name = name;
+  u.createdAt = createdAt;
+  return u;
+}
+
 json userJson(const db::User& u) {
   json j = {{"id", u.id}, {"email", u.email}, {"role", u.role}, {"createdAt", text::isoTime(u.createdAt)}};
   if (u.name) j["name"] = *u.name;
@@ -145,8 +155,9 @@ std::optional<AuthUser> AuthService::authenticate(std::string_view accessToken) 
   const auto claims = jwt_.verify(accessToken, clock_.nowSeconds());
   if (!claims) return std::nullopt;
   const auto state = sessions_.accessState(claims->sub, claims->sid);
-  if (!state || !state->familyActive || state->tokenEpoch != claims->gen) return std::nullopt;
-  return AuthUser{claims->sub, state->email, state->role, claims->sid};
+  if (!state || !state->familyActive || state->user.tokenEpoch != claims->gen) return std::nullopt;
+  return AuthUser{claims->sub, state->user.email, state->user.role, claims->sid, state->user.name,
+                  state->user.createdAt};
 }
 
 void AuthService::forgotPassword(std::string_view email, const std::string& publicUrl) {

@@ -17,12 +17,16 @@
 
 namespace vask::auth {
 
-// The caller of an authenticated request.
+// The caller of an authenticated request, as stored when the request arrived.
 struct AuthUser {
   std::string id;
   std::string email;
   std::string role;
   std::string familyId;
+  std::optional<std::string> name;
+  std::int64_t createdAt = 0;
+
+  db::User profile() const;
 };
 
 struct IssuedSession {

@@ -54,9 +54,7 @@ public:
 };
 
 struct AccessState {
-  std::string email;
-  std::string role;
-  std::int64_t tokenEpoch = 0;
+  User user;  // without the password hash
   bool familyActive = false;
 };
 
@@ -81,8 +79,8 @@ public:
                                                    const std::string& reason) = 0;
   virtual void revokeFamily(const std::string& familyId, std::int64_t now, const std::string& reason) = 0;
   virtual void revokeAllForUser(const std::string& userId, std::int64_t now, const std::string& reason) = 0;
-  // What an access token needs checked on every request: the user still exists and the session
-  // that issued the token is still open.
+  // What an access token needs checked on every request: the user still exists (and who they
+  // are now) and the session that issued the token is still open. One query.
   virtual std::optional<AccessState> accessState(const std::string& userId, const std::string& familyId) = 0;
 };
 

@@ -98,16 +98,19 @@ std::optional<AccessState> SqliteSessionRepository::accessState(const std::strin
                                                                const std::string& familyId) {
   return db_.read([&](Connection& c) -> std::optional<AccessState> {
     auto st = c.prepare(
-        "SELECT u.email, u.role, u.token_epoch, "
+        "SELECT u.email, u.role, u.token_epoch, u.name, u.created_at, "
         "EXISTS(SELECT 1 FROM session_families f WHERE f.id = ? AND f.user_id = u.id AND f.revoked_at IS NULL) "
         "FROM users u WHERE u.id = ?");
     st.bindAll(familyId, userId);
     if (!st.step()) return std::nullopt;
     AccessState s;
-    s.email = st.getText(0);
-    s.role = st.getText(1);
-    s.tokenEpoch = st.getInt(2);
-    s.familyActive = st.getInt(3) != 0;
+    s.user.id = userId;
+    s.user.email = st.getText(0);
+    s.user.role = st.getText(1);
+    s.user.tokenEpoch = st.getInt(2);
+    s.user.name = st.getTextOrNull(3);
+    s.user.createdAt = st.getInt(4);
+    s.familyActive = st.getInt(5) != 0;
     return s;
   });
 }

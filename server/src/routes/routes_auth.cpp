@@ -110,10 +110,9 @@ void registerAuthRoutes(http::Router& router, AppContext& app) {
     ctx.res.set_header("Referrer-Policy", "no-referrer");
   });
 
-  router.add("GET", "/auth/me", {AuthMode::Required}, [&app](RequestContext& ctx) {
-    const auto user = app.repos.users->findById(ctx.requireUser().id);
-    if (!user) throw ApiError::unauthorized("Invalid or expired access token");
-    ctx.sendJson(200, auth::userJson(*user));
+  // The token check has just read the user's row; answer from it.
+  router.add("GET", "/auth/me", {AuthMode::Required}, [](RequestContext& ctx) {
+    ctx.sendJson(200, auth::userJson(ctx.requireUser().profile()));
   });
 
   router.add("POST", "/auth/email", {AuthMode::Required}, [&app](RequestContext& ctx) {
