@@ -53,10 +53,13 @@ AssistantSettings parseAssistantSettings(const json& j) {
     ModelSettings ms;
     ms.baseUrl = text(*m, "baseUrl", true, where);
     while (!ms.baseUrl.empty() && ms.baseUrl.back() == '/') ms.baseUrl.pop_back();
-    // This build's HTTP client speaks plain HTTP only, so the model must sit on this machine
-    // (a local model server or a local proxy in front of a hosted one).
-    if (!isLoopbackUrl(ms.baseUrl))
-      throw std::invalid_argument(where + "baseUrl must be an http:// address on this machine (127.0.0.1, localhost or [::1])");
+    // Questions and the API key travel to this address: HTTPS anywhere, plain HTTP only to a model
+    // server on this machine.
+    if (ms.baseUrl.rfind("https://", 0) != 0 && !isLoopbackUrl(ms.baseUrl))
+      throw std::invalid_argument(where +
+                                  "baseUrl must be an https:// address, or an http:// address on this machine "
+                                  "(127.0.0.1, localhost or [::1])");
+    if (ms.baseUrl.size() <= 8) throw std::invalid_argument(where + "baseUrl has no host");
     ms.model = text(*m, "model", true, where);
     ms.apiKeyEnv = text(*m, "apiKeyEnv", false, where);
     ms.timeoutSeconds = intIn(*m, "timeoutSeconds", ms.timeoutSeconds, 1, 600, where);

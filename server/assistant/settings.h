@@ -10,7 +10,7 @@
 namespace vask::assistant {
 
 struct ModelSettings {
-  std::string baseUrl;    // "http://127.0.0.1:11434/v1": the path before /chat/completions
+  std::string baseUrl;    // "https://host/v1" or "http://127.0.0.1:11434/v1": the path before /chat/completions
   std::string model;      // model name sent with every request
   std::string apiKeyEnv;  // environment variable holding the API key; empty when none is needed
   int timeoutSeconds = 60;

@@ -1,0 +1,259 @@
+// The engine end to end over the real simulated market at a fixed instant: frames, real numbers,
+// determinism, honest answers, stopping when the client leaves.
+#include <gtest/gtest.h>
+
+#include "assistant/engine.h"
+#include "assistant/format.h"
+#include "assistant/indicators.h"
+#include "assistant/tools.h"
+#include "market/civil_time.h"
+
+namespace vask::assistant {
+namespace {
+
+// 2025-06-18 15:00 UTC: a Wednesday with US markets open.
+constexpr std::int64_t kNow = 1750258800000;
+
+const market::MarketEngine& market() {
+  static const market::MarketEngine engine(42, [] { return kNow; });
+  return engine;
+}
+
+struct Collect final : FrameSink {
+  std::vector<json> frames;
+  std::size_t closeAfter = SIZE_MAX;
+  bool send(const json& frame) override {
+    if (frames.size() >= closeAfter) return false;
+    frames.push_back(frame);
+    return true;
+  }
+};
+
+ChatRequest request(const std::string& question, AnswerMode mode = AnswerMode::Fast) {
+  ChatRequest r;
+  r.question = question;
+  r.mode = mode;
+  r.salt = "req-1";
+  r.sourceBaseUrl = "http://127.0.0.1:8787";
+  return r;
+}
+
+struct Answer {
+  AnswerRecord record;
+  std::vector<json> frames;
+};
+
+Answer ask(const std::string& question, AnswerMode mode = AnswerMode::Fast) {
+  const Engine engine(market(), EngineOptions{});
+  Collect sink;
+  auto record = engine.answer(request(question, mode), sink);
+  return {std::move(record), std::move(sink.frames)};
+}
+
+// The output of a completed step, parsed back from its preview.
+json stepOutput(const json& step) {
+  std::string preview = step.at("output_preview");
+  if (const auto marker = preview.rfind("\n... [truncated:"); marker != std::string::npos) preview.resize(marker);
+  return json::parse(preview);
+}
+
+const json* step(const AnswerRecord& r, const std::string& tool) {
+  for (const auto& s : r.toolSteps)
+    if (s.at("tool") == tool) return &s;
+  return nullptr;
+}
+
+std::string joinedText(const std::vector<json>& frames) {
+  std::string text;
+  for (const auto& f : frames)
+    if (f.contains("content")) text += f["content"].get<std::string>();
+  return text;
+}
+
+TEST(EngineTest, EveryToolStepRunsThenCompletesWithAPreviewThatParses) {
+  const char* questions[] = {"What's NVDA doing right now?",  "Analyze 0700.HK technicals", "Compare AAPL vs MSFT",
+                             "Why is TSLA down today?",       "chart of bitcoin over 1 year", "Top losers today",
+                             "How is the energy sector doing?", "How are markets today?"};
+  for (const char* q : questions) {
+    const Answer a = ask(q);
+    ASSERT_TRUE(a.record.complete) << q;
+    ASSERT_FALSE(a.record.toolSteps.empty()) << q;
+    std::vector<std::string> running;
+    for (const auto& f : a.frames) {
+      if (!f.contains("toolStep")) continue;
+      const json& s = f["toolStep"];
+      EXPECT_TRUE(s.at("toolCallId").get<std::string>().starts_with("call_")) << q;
+      EXPECT_FALSE(s.at("displayName").get<std::string>().empty()) << q;
+      if (s["status"] == "running") {
+        running.push_back(s["toolCallId"]);
+      } else {
+        EXPECT_EQ(s["status"], "completed") << q << ": " << s.dump();
+        ASSERT_FALSE(running.empty()) << q;
+        EXPECT_EQ(running.back(), s["toolCallId"]) << "a step completes before the next one starts";
+        EXPECT_NO_THROW(stepOutput(s)) << q;
+      }
+    }
+    EXPECT_EQ(running.size(), a.record.toolSteps.size()) << q;
+    EXPECT_EQ(joinedText(a.frames), a.record.content) << q;
+  }
+}
+
+TEST(EngineTest, QuoteStepsCarryTheMarketsOwnNumbers) {
+  const Answer a = ask("What's NVDA doing right now?");
+  const market::Asset& nvda = *market().find("NVDA");
+  const market::Quote q = market().quoteAt(nvda, kNow);
+  const json quote = stepOutput(*step(a.record, "get_realtime_quote"));
+  EXPECT_DOUBLE_EQ(quote["price"].get<double>(), roundTo(q.price, 2));
+  EXPECT_DOUBLE_EQ(quote["changePercent"].get<double>(), roundTo(q.changePercent, 2));
+  EXPECT_EQ(quote["marketState"], "REGULAR");
+  // The text quotes the same price, formatted.
+  EXPECT_NE(a.record.content.find(price(quote["price"].get<double>(), "USD", 2)), std::string::npos) << a.record.content;
+
+  const json bars = stepOutput(*step(a.record, "get_historical_bars"));
+  const auto expected = market().dailyBarsAt(nvda, market::utcDayOf(kNow) - 30, market::utcDayOf(kNow) + 1, kNow);
+  EXPECT_DOUBLE_EQ(bars["summary"]["lastClose"].get<double>(), roundTo(expected.back().close, 2));
+  EXPECT_EQ(bars["summary"]["sessions"].get<std::size_t>(), expected.size());
+  // The chart is drawn from the same bars.
+  ASSERT_TRUE(a.record.chartData.is_object());
+  EXPECT_EQ(a.record.chartData["bars"].size(), expected.size());
+}
+
+TEST(EngineTest, MarketWideStepsAgreeWithTheMarketsRankings) {
+  const Answer movers = ask("Top gainers today");
+  const auto usStocks = market().quotesWhereAt(
+      [](const market::Asset& a) { return a.assetClass == market::AssetClass::Equity && a.region == market::Region::UnitedStates; },
+      kNow);
+  const auto ranked = market::topMovers(usStocks, 5);
+  const json out = stepOutput(*step(movers.record, "get_stock_movers"));
+  ASSERT_EQ(out["movers"].size(), ranked.gainers.size());
+  for (std::size_t i = 0; i < ranked.gainers.size(); ++i) {
+    EXPECT_EQ(out["movers"][i]["symbol"], ranked.gainers[i].asset->symbol);
+    EXPECT_NE(movers.record.content.find(ranked.gainers[i].asset->symbol), std::string::npos);
+  }
+  EXPECT_EQ(out["breadth"]["advancers"], market::breadthOf(usStocks).advancers);
+
+  const Answer sector = ask("How is the energy sector doing?");
+  const json s = stepOutput(*step(sector.record, "get_sector_performance"));
+  for (const auto& change : market::sectorChanges(usStocks))
+    if (change.sector == "Energy") EXPECT_NEAR(s["averageChangePercent"].get<double>(), change.averageChangePercent, 0.006);
+}
+
+TEST(EngineTest, ComparisonsAndTechnicalsAreComputedFromTheSameCloses) {
+  const Answer a = ask("Compare AAPL vs MSFT over 3 months");
+  const json out = stepOutput(*step(a.record, "get_compare_stocks"));
+  ASSERT_EQ(out["rows"].size(), 2u);
+  for (const auto& row : out["rows"]) {
+    const market::Asset& asset = *market().find(row["symbol"].get<std::string>());
+    const auto closes = closeSeries(market(), asset, 90, kNow).closes;
+    EXPECT_NEAR(row["metrics"]["periodReturn"].get<double>(), *changePercent(closes), 0.006);
+    EXPECT_NEAR(row["metrics"]["price"].get<double>(), market().quoteAt(asset, kNow).price, 0.006);
+  }
+  EXPECT_EQ(a.record.chartData["charts"].size(), 3u);
+  EXPECT_EQ(a.record.chartData["charts"][0]["type"], "comparison");
+
+  const Answer t = ask("Analyze NVDA technicals");
+  const json tech = stepOutput(*step(t.record, "get_technical_summary"));
+  const auto closes = closeSeries(market(), *market().find("NVDA"), 420, kNow).closes;
+  EXPECT_NEAR(tech["sma20"].get<double>(), *simpleMovingAverage(closes, 20), 0.006);
+  EXPECT_NEAR(tech["rsi14"].get<double>(), *relativeStrengthIndex(closes, 14), 0.06);
+}
+
+TEST(EngineTest, TheSameQuestionAtTheSameInstantGivesTheSameFrames) {
+  const Answer first = ask("Why is TSLA down today?");
+  const Answer second = ask("Why is TSLA down today?");
+  EXPECT_EQ(first.frames, second.frames);
+
+  // A different request changes the tool-call ids and nothing else.
+  const Engine engine(market(), EngineOptions{});
+  Collect other;
+  ChatRequest r = request("Why is TSLA down today?");
+  r.salt = "req-2";
+  engine.answer(r, other);
+  ASSERT_EQ(other.frames.size(), first.frames.size());
+  EXPECT_NE(other.frames[1]["toolStep"]["toolCallId"], first.frames[1]["toolStep"]["toolCallId"]);
+  EXPECT_EQ(joinedText(other.frames), joinedText(first.frames));
+}
+
+TEST(EngineTest, FramesArriveInProtocolOrder) {
+  const Answer a = ask("What's NVDA doing right now?");
+  auto kind = [](const json& f) -> std::string {
+    if (f.contains("toolStep")) return "step";
+    if (f.contains("content")) return "text";
+    if (f.contains("chartData")) return "chart";
+    if (f.contains("structuredMetadata")) return "metadata";
+    return f.value("type", "?");
+  };
+  std::vector<std::string> kinds;
+  for (const auto& f : a.frames)
+    if (kinds.empty() || kinds.back() != kind(f)) kinds.push_back(kind(f));
+  const std::vector<std::string> expected = {"processing", "step", "text", "chart", "sources", "metadata",
+                                             "suggestions", "disclaimer"};
+  EXPECT_EQ(kinds, expected);
+  EXPECT_EQ(a.frames.back()["text"], a.record.disclaimer["text"]);
+  EXPECT_EQ(a.record.sources[0]["url"], "http://127.0.0.1:8787/stocks/quote/NVDA");
+  EXPECT_EQ(a.record.metadata["confidence"], "HIGH");
+}
+
+TEST(EngineTest, AnUnknownQuestionGetsAnHonestAnswerAboutWhatItCanDo) {
+  struct Case {
+    const char* question;
+    const char* opening;
+  };
+  const Case cases[] = {
+      {"What's the weather in Paris?", "I couldn't match that question to the market data I work with."},
+      {"Tell me about RIVN", "I couldn't find **RIVN** in the market universe I cover"},
+      {"any insider trades lately?", "I don't have insider trades in Vask's local market data"},
+  };
+  for (const auto& c : cases) {
+    const Answer a = ask(c.question);
+    EXPECT_TRUE(a.record.toolSteps.empty()) << c.question;
+    EXPECT_TRUE(a.record.content.starts_with(c.opening)) << a.record.content;
+    EXPECT_NE(a.record.content.find("You can ask me for"), std::string::npos);
+    EXPECT_EQ(a.record.metadata["confidence"], "LOW");
+    EXPECT_EQ(a.record.agent, "unknown");
+    EXPECT_FALSE(a.record.suggestions.empty());
+  }
+  // A question about a topic the data lacks, on a known asset, says so and answers from prices.
+  const Answer news = ask("latest news on AAPL");
+  EXPECT_TRUE(news.record.content.starts_with("_I don't have news and sentiment")) << news.record.content;
+  EXPECT_NE(step(news.record, "get_realtime_quote"), nullptr);
+}
+
+TEST(EngineTest, StopsAtOnceWhenTheClientLeaves) {
+  const Engine engine(market(), EngineOptions{});
+  for (std::size_t after : {0u, 1u, 4u, 12u}) {
+    Collect sink;
+    sink.closeAfter = after;
+    const AnswerRecord r = engine.answer(request("Compare AAPL vs MSFT"), sink);
+    EXPECT_FALSE(r.complete) << after;
+    EXPECT_EQ(sink.frames.size(), after);
+  }
+}
+
+TEST(EngineTest, AStoredAnswerReplaysAsTheSameStream) {
+  const Answer a = ask("How are markets today?");
+  const AnswerRecord stored = AnswerRecord::fromJson([&] {
+    json j = a.record.toJson();
+    return j;
+  }());
+  const Engine engine(market(), EngineOptions{});
+  Collect replayed;
+  ASSERT_TRUE(engine.replay(stored, replayed));
+  // Running steps are not repeated; everything else is.
+  std::vector<json> original;
+  for (const auto& f : a.frames)
+    if (!(f.contains("toolStep") && f["toolStep"]["status"] == "running")) original.push_back(f);
+  EXPECT_EQ(replayed.frames, original);
+}
+
+TEST(EngineTest, DeepResearchWritesASectionedReportWithMoreTools) {
+  const Answer fast = ask("Analyze NVDA");
+  const Answer deep = ask("NVDA", AnswerMode::DeepResearch);
+  EXPECT_GT(deep.record.toolSteps.size(), fast.record.toolSteps.size());
+  EXPECT_EQ(deep.record.metadata["mode"], "deep_research");
+  for (const char* heading : {"# NVIDIA Corporation (NVDA)", "## Relative performance", "## Market backdrop", "## What to watch"})
+    EXPECT_NE(deep.record.content.find(heading), std::string::npos) << heading;
+}
+
+}  // namespace
+}  // namespace vask::assistant
