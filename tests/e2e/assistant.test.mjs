@@ -8,6 +8,11 @@ import { BASE_URL, launchBrowser, newPage, startServer } from './harness.mjs';
 const PASSWORD = 'correct horse battery staple';
 const COMPOSER = 'Ask about any asset…';
 
+/** Everything the chat draws lives in its column; the dock has tabs and buttons of its own. */
+function chat(page) {
+  return page.getByTestId('chat-column');
+}
+
 async function waitForGate(page, gate) {
   try {
     await page.waitForSelector(`[data-gate="${gate}"]`, { timeout: 15000 });
@@ -28,7 +33,7 @@ async function signIn(page) {
   await page.getByLabel('Password').fill(PASSWORD);
   await page.getByRole('button', { name: 'Create account' }).click();
   await waitForGate(page, 'main-shell');
-  await page.getByRole('textbox', { name: COMPOSER }).waitFor({ timeout: 15000 });
+  await chat(page).getByRole('textbox', { name: COMPOSER }).waitFor({ timeout: 15000 });
   return email;
 }
 
@@ -73,30 +78,8 @@ async function storedQuestions(email) {
   return questions;
 }
 
-/** How many frames the server sends before the first answer text, for a question asked directly. */
-async function framesBeforeText(email, question) {
-  const token = await accessToken(email);
-  const res = await fetch(`${BASE_URL}/chat/stream`, {
-    method: 'POST',
-    headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json', 'X-Client': 'vask-desktop' },
-    body: JSON.stringify({ messages: [{ role: 'user', content: question }], useTools: true, useRAG: true, mode: 'fast', platform: 'vask', locale: 'en' }),
-  });
-  const text = await res.text();
-  const payloads = text.split('\n\n').map((f) => f.split('\n').filter((l) => l.startsWith('data: ')).at(-1)).filter(Boolean);
-  const index = payloads.findIndex((line) => {
-    try {
-      const frame = JSON.parse(line.slice(6));
-      return typeof frame.content === 'string' && frame.content !== '' && frame.done !== true;
-    } catch {
-      return false;
-    }
-  });
-  assert.ok(index >= 0, 'the answer has text');
-  return index;
-}
-
 async function ask(page, question) {
-  const box = page.getByRole('textbox', { name: COMPOSER });
+  const box = chat(page).getByRole('textbox', { name: COMPOSER });
   await box.fill(question);
   await box.press('Enter');
 }
@@ -141,6 +124,7 @@ describe('assistant chat column', () => {
       return null;
     }
     await hook('/__test/chat/scenarios', undefined, 'DELETE');
+    await hook('/__test/faults', undefined, 'DELETE');
     await hook('/__test/chat/settings', { pieceDelayMs });
     return newPage(browser);
   }
@@ -152,14 +136,14 @@ describe('assistant chat column', () => {
     try {
       await signIn(page);
       await ask(page, 'How is AAPL doing today?');
-      await page.getByRole('status').waitFor({ timeout: 10000 });
+      await chat(page).getByRole('status').waitFor({ timeout: 10000 });
       await waitForOutcome(page, 'complete');
       assert.ok((await answerText(page)).length > 40, 'answer text');
       assert.match(await lastAnswer(page).textContent(), /Analyzed/);
       assert.match(await lastAnswer(page).textContent(), /(not investment advice|Informational)/i);
-      const chips = page.getByLabel('Suggestions').getByRole('button');
+      const chips = chat(page).getByLabel('Suggestions').getByRole('button');
       assert.ok((await chips.count()) > 0, 'suggestion chips');
-      assert.equal(await page.getByRole('tab', { selected: true }).textContent(), 'How is AAPL doing today?');
+      assert.equal(await chat(page).getByRole('tab', { selected: true }).textContent(), 'How is AAPL doing today?');
 
       // A chip asks its question.
       const chip = (await chips.first().textContent()).replace(/^\d/, '');
@@ -182,13 +166,13 @@ describe('assistant chat column', () => {
       await page.waitForFunction(() => (document.querySelector('[data-outcome="streaming"] .vask-answer')?.textContent ?? '').length > 10, null, {
         timeout: 20000,
       });
-      await page.getByRole('button', { name: 'Stop generating' }).click();
+      await chat(page).getByRole('button', { name: 'Stop generating' }).click();
       await waitForOutcome(page, 'stopped');
       const kept = await answerText(page);
       assert.ok(kept.length > 10);
       await page.waitForTimeout(800);
       assert.equal(await answerText(page), kept, 'nothing arrives after Stop');
-      assert.equal(await page.getByRole('button', { name: 'Retry' }).count(), 0);
+      assert.equal(await chat(page).getByRole('button', { name: 'Retry' }).count(), 0);
     } finally {
       await context.close();
     }
@@ -217,16 +201,24 @@ describe('assistant chat column', () => {
     try {
       const email = await signIn(page);
       const question = 'How is TSLA?';
-      // Cut the stream two frames after the first piece of answer text.
-      const cut = (await framesBeforeText(email, question)) + 2;
+      // A scripted start (a step, then text), and the connection cut right after the first text.
+      await hook('/__test/chat/scenarios', {
+        kind: 'script',
+        path: '/chat/stream',
+        frameDelayMs: 300,
+        frames: [
+          { toolStep: { tool: 'get_realtime_price', displayName: 'Price', status: 'running', toolCallId: 'c1', args: { symbol: 'TSLA' } } },
+          { content: 'Partial answer about TSLA' },
+          { content: ' that never finishes.' },
+        ],
+      });
+      await hook('/__test/faults', { method: 'POST', path: '/chat/stream', dropAfterFrames: 2, times: 1 });
       const storedBefore = (await storedQuestions(email)).length;
-      await hook('/__test/chat/scenarios', { kind: 'drop', afterFrames: cut, path: '/chat/stream' });
       await ask(page, question);
       await waitForOutcome(page, 'interrupted', 20000);
-      const partial = await answerText(page);
-      assert.ok(partial.length > 0, 'the partial text stays');
+      assert.equal(await answerText(page), 'Partial answer about TSLA', 'the partial text stays, written once');
       assert.equal(await page.locator('[data-outcome="interrupted"] .animate-spin').count(), 0, 'no step spins forever');
-      await page.getByRole('button', { name: 'Retry' }).click();
+      await chat(page).getByRole('button', { name: 'Retry' }).click();
       await waitForOutcome(page, 'complete', 40000);
       assert.equal(await page.locator('[data-testid="chat-messages"] .whitespace-pre-wrap').count(), 1, 'the question shows once');
       assert.equal((await storedQuestions(email)).length, storedBefore + 1, 'the retried question is stored once');
@@ -250,8 +242,8 @@ describe('assistant chat column', () => {
       await hook('/__test/chat/scenarios', { kind: 'rate_limited', retryAfterSeconds: 45, path: '/chat/stream' });
       await ask(page, 'Long wait: how is INTC?');
       await waitForOutcome(page, 'failed', 10000);
-      assert.match(await page.getByRole('alert').last().textContent(), /technical problem/);
-      await page.getByRole('alert').last().getByRole('button', { name: 'Retry' }).click();
+      assert.match(await chat(page).getByRole('alert').last().textContent(), /technical problem/);
+      await chat(page).getByRole('alert').last().getByRole('button', { name: 'Retry' }).click();
       await waitForOutcome(page, 'complete', 30000);
     } finally {
       await context.close();
@@ -267,15 +259,15 @@ describe('assistant chat column', () => {
       await keepSession(context);
       await page.bringToFront();
 
-      await page.getByRole('button', { name: 'New chat' }).click();
-      const tabs = page.getByRole('tab');
+      await chat(page).getByRole('button', { name: 'New chat' }).click();
+      const tabs = chat(page).getByRole('tab');
       assert.equal(await tabs.count(), 2);
       await tabs.nth(0).click();
       await ask(page, 'First tab: AAPL outlook');
       await tabs.nth(1).click();
       await ask(page, 'Second tab: MSFT outlook');
-      await page.waitForFunction(() => document.querySelectorAll('[role="tab"] [aria-label="streaming"]').length === 2, null, { timeout: 10000 });
-      await page.waitForFunction(() => document.querySelectorAll('[role="tab"] [aria-label="streaming"]').length === 0, null, { timeout: 60000 });
+      await page.waitForFunction(() => document.querySelectorAll('[data-testid="chat-column"] [role="tab"] [aria-label="streaming"]').length === 2, null, { timeout: 10000 });
+      await page.waitForFunction(() => document.querySelectorAll('[data-testid="chat-column"] [role="tab"] [aria-label="streaming"]').length === 0, null, { timeout: 60000 });
 
       for (const [index, title] of [[0, 'First tab: AAPL outlook'], [1, 'Second tab: MSFT outlook']]) {
         await tabs.nth(index).click();
@@ -288,9 +280,9 @@ describe('assistant chat column', () => {
       await page.waitForTimeout(1000);
       await page.reload();
       await waitForGate(page, 'main-shell');
-      await page.getByRole('tab').first().waitFor();
-      assert.deepEqual(await page.getByRole('tab').allTextContents(), ['First tab: AAPL outlook', 'Second tab: MSFT outlook']);
-      assert.equal(await page.getByRole('tab', { selected: true }).textContent(), 'Second tab: MSFT outlook');
+      await chat(page).getByRole('tab').first().waitFor();
+      assert.deepEqual(await chat(page).getByRole('tab').allTextContents(), ['First tab: AAPL outlook', 'Second tab: MSFT outlook']);
+      assert.equal(await chat(page).getByRole('tab', { selected: true }).textContent(), 'Second tab: MSFT outlook');
       await waitForOutcome(page, 'complete');
       assert.ok((await answerText(page)).length > 0);
     } finally {

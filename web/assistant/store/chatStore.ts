@@ -12,7 +12,6 @@ import { failureReason } from '../protocol/failureReason';
 import { buildChatRequest } from '../protocol/requestBody';
 import { applyStreamEvent, endAnswer, failAnswer, type ReduceContext } from '../protocol/streamReducer';
 import { isPersona, type ChatMode, type Persona, type StreamEvent } from '../protocol/types';
-import { normalizeSymbol } from '../protocol/symbols';
 import { FALLBACK_SUGGESTION_TEXTS, TEXTS } from '../texts';
 import { takeAgentHint } from './agentHint';
 import { reportMessageSent, reportResponse, reportSetting } from './chatAnalytics';
@@ -333,7 +332,7 @@ export const useChatStore = create<ChatState>()((set, get) => {
 
     removeContext(symbol) {
       updateTab(get().activeTabId, (t) => {
-        const next = t.currentContext.filter((a) => a.symbol !== symbol && normalizeSymbol(a.symbol) !== symbol);
+        const next = t.currentContext.filter((a) => a.symbol !== symbol);
         return next.length === t.currentContext.length ? t : { ...t, currentContext: next };
       });
     },
