@@ -123,10 +123,13 @@ void ChatService::stream(http::RequestContext& ctx, StreamRequest request, const
           }
           json stored = record.toJson();
           stored.erase("content");
-          const auto messageId = store_->recordAnswer(userId, request.requestId, question->conversationId,
-                                                      record.content, dumpJson(stored), clock_.nowMillis());
-          sink.send(assistant::frames::completion(messageId.value_or(""), record.content, record.suggestions,
-                                                  record.agent, messageId ? question->conversationId : ""));
+          const auto kept = store_->recordAnswer(userId, request.requestId, question->conversationId, record.content,
+                                                 dumpJson(stored), clock_.nowMillis());
+          // When a parallel attempt stored its answer first, that one is the answer: the client
+          // takes its text so that what it shows is what was kept.
+          sink.send(assistant::frames::completion(kept ? kept->id : "", kept ? kept->content : record.content,
+                                                  record.suggestions, record.agent,
+                                                  kept ? question->conversationId : ""));
           log::info("chat_answered",
                     {{"user", userId},
                      {"agent", record.agent},

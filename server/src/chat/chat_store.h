@@ -66,12 +66,12 @@ public:
                                                        const std::optional<std::string>& conversationId,
                                                        const std::string& content, const std::string& newTitle,
                                                        std::int64_t now) = 0;
-  // Stores the answer to a question once per (user, request id) and returns its id: the id of the
-  // answer already stored when another attempt got there first. Nullopt when the conversation has
+  // Stores the answer to a question once per (user, request id) and returns it as stored: the
+  // answer already there when another attempt got there first. Nullopt when the conversation has
   // been deleted meanwhile.
-  virtual std::optional<std::string> recordAnswer(const std::string& userId, const std::string& requestId,
-                                                  const std::string& conversationId, const std::string& content,
-                                                  const std::string& answerJson, std::int64_t now) = 0;
+  virtual std::optional<StoredMessage> recordAnswer(const std::string& userId, const std::string& requestId,
+                                                    const std::string& conversationId, const std::string& content,
+                                                    const std::string& answerJson, std::int64_t now) = 0;
 };
 
 std::unique_ptr<ChatStore> makeSqliteChatStore(db::Database& db);

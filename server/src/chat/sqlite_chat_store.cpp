@@ -172,11 +172,11 @@ public:
     });
   }
 
-  std::optional<std::string> recordAnswer(const std::string& userId, const std::string& requestId,
-                                          const std::string& conversationId, const std::string& content,
-                                          const std::string& answerJson, std::int64_t now) override {
-    return db_.write([&](Connection& c) -> std::optional<std::string> {
-      if (auto existing = messageByRequest(c, userId, requestId, "ASSISTANT")) return existing->id;
+  std::optional<StoredMessage> recordAnswer(const std::string& userId, const std::string& requestId,
+                                            const std::string& conversationId, const std::string& content,
+                                            const std::string& answerJson, std::int64_t now) override {
+    return db_.write([&](Connection& c) -> std::optional<StoredMessage> {
+      if (auto existing = messageByRequest(c, userId, requestId, "ASSISTANT")) return existing;
       if (!ownsConversation(c, userId, conversationId)) return std::nullopt;
       const std::string id = text::newUuid();
       c.prepare(
@@ -185,7 +185,7 @@ public:
           .bindAll(id, conversationId, userId, nextSeq(c, conversationId), content, answerJson, requestId, now)
           .run();
       c.prepare("UPDATE chat_conversations SET updated_at = ? WHERE id = ?").bindAll(now, conversationId).run();
-      return id;
+      return StoredMessage{id, "ASSISTANT", content, answerJson, now};
     });
   }
 
