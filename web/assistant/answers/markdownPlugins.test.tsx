@@ -1,4 +1,5 @@
 import ReactMarkdown from 'react-markdown';
+import rehypeHighlight from 'rehype-highlight';
 import rehypeSanitize from 'rehype-sanitize';
 import remarkGfm from 'remark-gfm';
 import { renderToStaticMarkup } from 'react-dom/server';
@@ -31,6 +32,19 @@ describe('answer markdown safety', () => {
     expect(out).not.toContain('javascript:');
     expect(out).not.toContain('data:text');
     expect(out).toContain('href="https://ok.example"');
+  });
+});
+
+describe('code blocks', () => {
+  it('highlights known languages and leaves unknown ones plain', () => {
+    const render = (markdown: string) =>
+      renderToStaticMarkup(
+        <ReactMarkdown remarkPlugins={[remarkGfm]} rehypePlugins={[[rehypeSanitize, ANSWER_SCHEMA], [rehypeHighlight, { detect: false }]]}>
+          {markdown}
+        </ReactMarkdown>,
+      );
+    expect(render('```python\nimport math\n```')).toContain('hljs-keyword');
+    expect(render('```nosuchlang\na,b\n```')).toContain('a,b');
   });
 });
 
