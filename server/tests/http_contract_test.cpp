@@ -38,6 +38,7 @@ TEST(HttpContractTest, BadRequestsGetAStatusAndAJsonMessage) {
       {"missing field", "POST", "/auth/register", R"({"email":"b@example.com"})", 400},
       {"invalid UTF-8 body", "POST", "/auth/login", "{\"email\":\"\xff\xfe@example.com\",\"password\":\"x\"}", 400},
       {"deep nesting", "POST", "/analytics/event", std::string(100000, '[') + std::string(100000, ']'), 400},
+      {"number out of range", "POST", "/analytics/event", R"({"event":"x","metadata":{"n":1e999}})", 400},
       {"bad percent-encoding", "GET", "/stocks/quote/%zz", "", 400},
       {"invalid UTF-8 in path", "GET", "/stocks/quote/%ff%fe", "", 400},
       {"oversized body", "POST", "/auth/login", std::string(2 << 20, ' '), 413},
@@ -48,6 +49,9 @@ TEST(HttpContractTest, BadRequestsGetAStatusAndAJsonMessage) {
     EXPECT_TRUE(isJsonError(r)) << c.what << ": " << r.body;
     EXPECT_NE(r.header("Content-Type").find("application/json"), std::string::npos) << c.what;
   }
+  EXPECT_EQ(server.post("/analytics/event", json::parse(R"({"event":"x"})")).status, 202);
+  const Reply hugeNumber = server.request("POST", "/analytics/event", R"({"event":"x","metadata":{"n":1e999}})");
+  EXPECT_EQ(hugeNumber.parsed()["message"], "Request body holds a number that is out of range");
   const Reply wrongMethod = server.request("PUT", "/auth/me", "", testing::bearer(token));
   EXPECT_EQ(wrongMethod.header("Allow"), "GET, HEAD, OPTIONS");
   // None of that touched the account.

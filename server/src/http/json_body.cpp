@@ -18,6 +18,9 @@ json parseJsonBody(std::string_view body) {
   } catch (const json::parse_error& e) {
     // e.byte points at the failure; enough for a developer without echoing the body.
     throw ApiError::badRequest("Malformed JSON body (error at byte " + std::to_string(e.byte) + ")");
+  } catch (const json::out_of_range&) {
+    // 1e999 and friends: valid JSON grammar, but no number can hold them.
+    throw ApiError::badRequest("Request body holds a number that is out of range");
   }
 }
 
