@@ -22,10 +22,12 @@ namespace vask {
 namespace {
 void prepareDataDir(const std::filesystem::path& dir) {
   std::error_code ec;
+  const bool existed = std::filesystem::exists(dir, ec);
   std::filesystem::create_directories(dir, ec);
   if (ec || !std::filesystem::is_directory(dir))
     throw std::runtime_error("cannot create the data folder " + dir.string() + ": " + ec.message());
-  ::chmod(dir.c_str(), 0700);
+  // Only a folder made here is narrowed; an existing one keeps the mode its owner chose.
+  if (!existed) ::chmod(dir.c_str(), 0700);
 }
 }  // namespace
 
