@@ -60,6 +60,28 @@ describe('streamSSE', () => {
     expect(calls[0]!.headers.authorization).toBe('Bearer access-1');
   });
 
+  it('sends extra headers on every attempt but never lets them replace the protected ones', async () => {
+    let attempt = 0;
+    const calls = installFetch(() => {
+      attempt += 1;
+      if (attempt === 1) networkDown();
+      return streamed([text('ok'), 'data: [DONE]\n\n']);
+    });
+    const outcome = { frames: [] as StreamFrame[] };
+    api.apiClient.streamSSE('/chat/stream', {}, (f) => outcome.frames.push(f), () => {}, () => {}, undefined, {
+      headers: { 'X-Request-Id': 'req-1', Authorization: 'Bearer forged', 'Idempotency-Key': 'forged' },
+    });
+    await vi.advanceTimersByTimeAsync(3000);
+    const sent = streamCalls(calls);
+    expect(sent).toHaveLength(2);
+    for (const call of sent) {
+      expect(call.headers['x-request-id']).toBe('req-1');
+      expect(call.headers.authorization).toBe('Bearer access-1');
+      expect(call.headers['idempotency-key']).not.toBe('forged');
+    }
+    expect(outcome.frames.map((f) => f.type)).toEqual(['text', 'done']);
+  });
+
   it('retries a stream that broke before any answer text, 3 s apart, with one request id', async () => {
     let attempt = 0;
     const calls = installFetch(() => {

@@ -20,6 +20,9 @@ export type { StreamFrame, FrameMapper } from './sseFraming';
 export interface StreamOptions {
   /** Turns each payload object into frames; the chat protocol supplies its own. */
   mapFrame?: FrameMapper;
+  /** Extra request headers (for example the chat's "X-Request-Id"); they never replace the
+   * authorisation, content type, client identity or idempotency headers. */
+  headers?: Readonly<Record<string, string>>;
 }
 
 /** Frames that show the user an answer has begun; after one of them a failure is not retried. */
@@ -34,6 +37,16 @@ async function readFailure(response: Response): Promise<{ detail?: string; code?
   } catch {
     return {};
   }
+}
+
+const RESERVED_HEADERS = new Set(['authorization', 'content-type', 'x-client', 'idempotency-key']);
+
+function protectedHeadersRemoved(headers: Readonly<Record<string, string>> | undefined): Record<string, string> {
+  const kept: Record<string, string> = {};
+  for (const [name, value] of Object.entries(headers ?? {})) {
+    if (!RESERVED_HEADERS.has(name.toLowerCase())) kept[name] = value;
+  }
+  return kept;
 }
 
 function callSafely(callback: () => void): void {
@@ -57,12 +70,13 @@ export function streamSSE(
   const assert = captureSessionAssertion(assertScope);
   const mapFrame = options.mapFrame ?? basicFrameMapper;
   const requestId = randomRequestId();
+  const extraHeaders = protectedHeadersRemoved(options.headers);
   const serialised = JSON.stringify(body ?? {});
   let answerStarted = false;
 
   const post = (): Promise<SentRequest> =>
     sendOnce((token) => {
-      const headers = commonHeaders(token);
+      const headers: Record<string, string> = { ...extraHeaders, ...commonHeaders(token) };
       headers['Idempotency-Key'] = requestId;
       return webFetch(apiUrl(path), { method: 'POST', headers, body: serialised, signal: controller.signal });
     });
