@@ -185,8 +185,10 @@ Composition composeAnalysis(const ComposeInput& in) {
     t += "- Support near " + m(num(*tech, "support20d")) + ", resistance near " + m(num(*tech, "resistance20d")) +
          " (20-session range).\n\n";
     std::vector<std::string> rets;
+    // The history window already gave its own return above; the others complete the picture.
+    const std::string window = h ? str(*h, "range") : std::string();
     for (auto [k, label] : {std::pair{"return1m", "1M"}, {"return3m", "3M"}, {"return1y", "1Y"}})
-      if (has(*tech, k)) rets.push_back(std::string(label) + " " + signedPercent(num(*tech, k)));
+      if (has(*tech, k) && window != label) rets.push_back(std::string(label) + " " + signedPercent(num(*tech, k)));
     if (!rets.empty()) {
       t += "**Returns:** ";
       for (std::size_t i = 0; i < rets.size(); ++i) t += (i ? " · " : "") + rets[i];

@@ -135,13 +135,11 @@ TEST(ModelGeneratorTest, TheModelWritesFromTheRealToolOutputs) {
 }
 
 TEST(ModelGeneratorTest, FailuresBeforeTheFirstWordFallBackToTheLocalAnswer) {
-  for (auto mode : {FakeModel::Mode::ServerError}) {
-    FakeModel model(mode);
-    Collect sink;
-    const AnswerRecord r = askWith(model, sink);
-    EXPECT_EQ(r.content, localAnswer());
-    EXPECT_EQ(r.metadata["writer"], "local");
-  }
+  FakeModel model(FakeModel::Mode::ServerError);
+  Collect first;
+  const AnswerRecord r = askWith(model, first);
+  EXPECT_EQ(r.content, localAnswer());
+  EXPECT_EQ(r.metadata["writer"], "local");
   // Nobody listening at all.
   ModelSettings gone;
   gone.baseUrl = "http://127.0.0.1:1/v1";

@@ -27,7 +27,7 @@ namespace {
 // Streams are not replayable answers: the request id inside the body de-duplicates them.
 const http::RouteOptions kStream{AuthMode::Required, "write", false};
 const http::RouteOptions kUser{AuthMode::Required};
-const http::RouteOptions kHook{AuthMode::None, "none", false};
+const http::RouteOptions kHook{AuthMode::None, "none", false, false};
 
 constexpr std::size_t kMaxTitleChars = 200;
 
