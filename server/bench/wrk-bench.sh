@@ -2,7 +2,9 @@
 # Load test of the reference server with wrk: GET /auth/me and GET /stocks/quote/{symbol} on
 # loopback. Starts vask-server on a free port with a throw-away data folder, signs up a user, runs
 # wrk with the bearer header for a few seconds per endpoint, prints requests/s and p99, and stops
-# the server.
+# the server. GET /__test/health (no storage, no market) runs first as the floor of the HTTP layer;
+# the last column is each endpoint's throughput as a share of it, which moves less than the raw
+# figures when the machine is busy with other work.
 #   server/bench/wrk-bench.sh [path/to/vask-server]
 # Environment: DURATION (default 5s), THREADS (2), CONNECTIONS (32), SYMBOL (AAPL).
 set -euo pipefail
@@ -38,7 +40,7 @@ cat >"$work/data/config.json" <<'JSON'
                   "auth": { "capacity": 1e9, "refillPerSecond": 1e9 } } }
 JSON
 
-"$bin" --port 0 --host 127.0.0.1 --data-dir "$work/data" --seed 42 2>"$work/server.log" &
+"$bin" --port 0 --host 127.0.0.1 --data-dir "$work/data" --seed 42 --test-hooks 2>"$work/server.log" &
 pid=$!
 port=""
 for _ in $(seq 1 100); do
@@ -59,16 +61,20 @@ wrk.headers["Authorization"] = "Bearer " .. os.getenv("VASK_TOKEN")
 wrk.headers["X-Client"] = "vask-desktop"
 LUA
 
+floor=""
 run() { # run <label> <path>
   local out
   out="$(VASK_TOKEN="$token" wrk -t"$THREADS" -c"$CONNECTIONS" -d"$DURATION" --latency -s "$work/bearer.lua" "$base$2")"
-  local rps p99 errors
+  local rps p99 errors share
   rps="$(awk '/^Requests\/sec:/ {print $2}' <<<"$out")"
   p99="$(awk '$1 == "99%" {print $2}' <<<"$out")"
   errors="$(awk '/Non-2xx or 3xx responses:/ {print $5}' <<<"$out")"
-  printf '%-28s %12s req/s   p99 %8s   non-2xx %s\n' "$1" "$rps" "$p99" "${errors:-0}"
+  [ -n "$floor" ] || floor="$rps"
+  share="$(awk -v a="$rps" -v b="$floor" 'BEGIN { printf "%.2f", a / b }')"
+  printf '%-28s %12s req/s   p99 %8s   non-2xx %-6s  x%s of floor\n' "$1" "$rps" "$p99" "${errors:-0}" "$share"
 }
 
-echo "vask-server wrk benchmark: $THREADS threads, $CONNECTIONS connections, $DURATION per endpoint ($(nproc) CPUs)"
+echo "vask-server wrk benchmark: $THREADS threads, $CONNECTIONS connections, $DURATION per endpoint ($(nproc) CPUs, load $(cut -d' ' -f1 /proc/loadavg))"
+run "GET /__test/health (floor)" "/__test/health"
 run "GET /auth/me" "/auth/me"
 run "GET /stocks/quote/$SYMBOL" "/stocks/quote/$SYMBOL"
