@@ -5,6 +5,7 @@
 #include <set>
 
 #include "assistant/text_util.h"
+#include "market/asset_search.h"
 #include "market/text.h"
 
 namespace vask::assistant {
@@ -52,6 +53,20 @@ const std::set<std::string, std::less<>>& corporateWords() {
       "THE", "INC", "INCORPORATED", "CORPORATION", "CORP", "COMPANY", "CO", "PLC", "SA", "S", "A",
       "SE", "AG", "NV", "N", "V", "LTD", "LIMITED", "HOLDINGS", "HOLDING", "GROUP", "AKTIENGESELLSCHAFT",
       "SPA", "AB", "ASA", "OYJ", "KGAA", "CLASS", "B", "SME", "DE"};
+  return words;
+}
+
+// Words of company names too common to name one company on their own.
+const std::set<std::string, std::less<>>& genericNameWords() {
+  static const std::set<std::string, std::less<>> words = {
+      "AMERICA", "AMERICAN", "BANK", "BANCO", "CAPITAL", "COMPANY", "DOLLAR", "ENERGY", "EURO", "EXPRESS",
+      "FINANCIAL", "FIRST", "GENERAL", "GLOBAL", "GROUP", "HEALTH", "HOLDINGS", "HOME", "INCOME", "INDEX",
+      "INSTRUMENTS", "INTERNATIONAL", "MARKET", "MARKETS", "MOTOR", "NATIONAL", "PACIFIC", "REALTY", "SECTOR",
+      "SOUTHERN", "STOCK", "STOCKS", "SYSTEMS", "TECHNOLOGIES", "TOWER", "TOTAL", "TRUST", "UNION", "UNITED",
+      "WORLD", "TREASURY", "NATURAL", "CRUDE", "LIVE", "LEAN", "COIN", "CASH", "PROTOCOL", "SHORT", "TERM",
+      "FUTURES", "LARGE", "CHINA", "JAPAN", "GERMANY", "MEXICO", "EMERGING", "INNOVATION", "SILVER", "GOLD",
+      "NEAR", "TEXAS", "YEAR", "COMMUNICATION", "CONSUMER", "DISCRETIONARY", "STAPLES", "INDUSTRIAL",
+      "MATERIALS", "UTILITIES", "REAL", "ESTATE", "TECH", "CARE", "SERVICES", "SELECT", "VOLATILITY"};
   return words;
 }
 
@@ -113,6 +128,7 @@ bool isAllCaps(std::string_view text) {
 struct Word {
   std::string folded;
   std::size_t offset;
+  std::size_t length;  // bytes in the original text
   bool capitalised;
 };
 
@@ -137,7 +153,7 @@ std::vector<Word> foldedWords(std::string_view text) {
     std::string clean;
     for (char f : folded)
       if (isUpperLetter(f) || isDigit(f)) clean.push_back(f);
-    if (!clean.empty()) out.push_back({std::move(clean), i, isUpperLetter(text[i])});
+    if (!clean.empty()) out.push_back({std::move(clean), i, j - i, isUpperLetter(text[i])});
     i = j;
   }
   return out;
@@ -147,7 +163,7 @@ std::vector<Word> foldedWords(std::string_view text) {
 
 bool isStopWord(std::string_view upper) { return listed(kStopWords, upper); }
 
-SymbolFinder::SymbolFinder(const market::Universe& universe) : universe_(universe) {
+SymbolFinder::SymbolFinder(const market::Universe& universe) : universe_(universe), search_(universe) {
   for (const market::Asset& asset : universe.assets()) {
     const auto shortWords = market::searchWords(market::foldForSearch(asset.shortName));
     // "Tech Sector" names a fund, but "the tech sector" in a question means the sector.
@@ -191,6 +207,7 @@ SymbolScan SymbolFinder::scan(std::string_view text) const {
   struct Hit {
     std::size_t offset;
     std::string symbol;
+    std::size_t length = 0;  // bytes of text the hit covers
   };
   std::vector<Hit> hits;
   std::vector<std::pair<std::size_t, std::string>> unknown;
@@ -233,7 +250,7 @@ SymbolScan SymbolFinder::scan(std::string_view text) const {
     } else if (std::all_of(token.begin(), token.end(), isLowerLetter) && listed(kLowerCaseTickers, upper)) {
       asset = universe_.find(upper);
     }
-    if (asset) hits.push_back({offset, asset->symbol});
+    if (asset) hits.push_back({offset, asset->symbol, token.size()});
   }
 
   // Names, longest match first at each word.
@@ -257,12 +274,27 @@ SymbolScan SymbolFinder::scan(std::string_view text) const {
             (next == "STOCKS" || next == "SECTOR" || next == "COMPANIES" || next == "MINERS" || next == "PRODUCERS"))
           continue;
       }
-      hits.push_back({ws[w].offset, it->second.symbol});
+      hits.push_back({ws[w].offset, it->second.symbol, ws[w + n - 1].offset + ws[w + n - 1].length - ws[w].offset});
       w += n;
       matched = true;
       break;
     }
     if (!matched) ++w;
+  }
+
+  // A capitalised word that is one word of a company's name ("Goldman", "Berkshire", "Lilly"):
+  // the market's own search names the company.
+  for (const Word& w : ws) {
+    if (!w.capitalised || w.folded.size() < 4 || isStopWord(w.folded) || genericNameWords().contains(w.folded)) continue;
+    const bool covered = std::any_of(hits.begin(), hits.end(), [&](const Hit& h) {
+      return h.offset <= w.offset && w.offset < h.offset + h.length;
+    });
+    if (covered) continue;
+    const auto found = search_.find(w.folded, 1);
+    if (found.empty()) continue;
+    const auto nameWords = market::searchWords(market::foldForSearch(found.front()->shortName));
+    if (std::find(nameWords.begin(), nameWords.end(), w.folded) != nameWords.end())
+      hits.push_back({w.offset, found.front()->symbol, w.folded.size()});
   }
 
   std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.offset < b.offset; });

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "market/asset_search.h"
 #include "market/universe.h"
 
 namespace vask::assistant {
@@ -37,6 +38,7 @@ private:
   void addName(const std::vector<std::string>& words, const market::Asset& asset);
 
   const market::Universe& universe_;
+  market::AssetSearch search_;
   std::map<std::string, NameEntry, std::less<>> names_;  // folded words joined by one blank
   std::size_t longestName_ = 1;                          // in words
 };
