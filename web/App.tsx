@@ -1,6 +1,6 @@
 /**
- * The page's root: the connectivity banner, then the application behind its gate, inside the
- * root error boundary. The account-deletion address gets its stand-alone page instead.
+ * The page's root: the connectivity banner, then the application behind its gate and the update
+ * banner, inside the root error boundary. The account-deletion address gets its stand-alone page instead.
  */
 import { Suspense, useEffect } from 'react';
 import { AppGate } from './foundation/boot/AppGate';
@@ -9,6 +9,7 @@ import type { RootRoute } from './foundation/boot/route';
 import { DeleteAccountScreen } from './foundation/boot/screens';
 import { ConnectivityBanner } from './foundation/connectivity/ConnectivityBanner';
 import { startConnectivityMonitor } from './foundation/connectivity/connectivityMonitor';
+import { UpdateBanner } from './foundation/updates/UpdateBanner';
 
 export function App({ route }: { route: RootRoute }) {
   useEffect(() => startConnectivityMonitor(), []);
@@ -23,6 +24,7 @@ export function App({ route }: { route: RootRoute }) {
         <>
           <ConnectivityBanner />
           <AppGate />
+          <UpdateBanner />
         </>
       )}
     </RootErrorBoundary>

@@ -21,6 +21,13 @@ export const de = {
       later: 'Später',
     },
   },
+  updates: {
+    banner: {
+      available: 'Neues Update verfügbar',
+      updateNow: 'Jetzt aktualisieren',
+      installing: 'Update wird installiert... {progress}%',
+    },
+  },
   portfolio: {
     error: {
       network: {

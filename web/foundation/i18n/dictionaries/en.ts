@@ -21,6 +21,13 @@ export const en = {
       later: 'Later',
     },
   },
+  updates: {
+    banner: {
+      available: 'New update available',
+      updateNow: 'Update now',
+      installing: 'Installing update... {progress}%',
+    },
+  },
   portfolio: {
     error: {
       network: {

@@ -21,6 +21,13 @@ export const es = {
       later: 'Más tarde',
     },
   },
+  updates: {
+    banner: {
+      available: 'Nueva actualización disponible',
+      updateNow: 'Actualizar ahora',
+      installing: 'Instalando actualización... {progress}%',
+    },
+  },
   portfolio: {
     error: {
       network: {

@@ -21,6 +21,13 @@ export const fr = {
       later: 'Plus tard',
     },
   },
+  updates: {
+    banner: {
+      available: 'Nouvelle mise à jour disponible',
+      updateNow: 'Mettre à jour maintenant',
+      installing: 'Installation de la mise à jour... {progress}%',
+    },
+  },
   portfolio: {
     error: {
       network: {

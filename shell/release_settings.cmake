@@ -1,0 +1,17 @@
+# Checks the build's secrets without ever printing them, and derives the error-reporting ingest
+# host (for the content-security policy) from the project key.
+set(VASK_ERROR_REPORTING_INGEST_HOST_EFFECTIVE "${VASK_ERROR_REPORTING_INGEST_HOST}")
+if(VASK_ERROR_REPORTING_DSN)
+  if(NOT VASK_ERROR_REPORTING_DSN MATCHES "^(https?)://[0-9a-fA-F]+@([A-Za-z0-9.:-]+|\\[[0-9a-fA-F:.]+\\](:[0-9]+)?)/[A-Za-z0-9/_.-]*[0-9]$")
+    message(FATAL_ERROR "VASK_ERROR_REPORTING_DSN is not an error-reporting project key (https://<key>@<host>/<project id>)")
+  endif()
+  if(NOT VASK_ERROR_REPORTING_INGEST_HOST_EFFECTIVE)
+    set(VASK_ERROR_REPORTING_INGEST_HOST_EFFECTIVE "${CMAKE_MATCH_1}://${CMAKE_MATCH_2}")
+  endif()
+endif()
+if(VASK_UPDATER_PUBKEY AND NOT VASK_UPDATER_PUBKEY MATCHES "^[A-Za-z0-9+/]+=*$")
+  message(FATAL_ERROR "VASK_UPDATER_PUBKEY must be the Base64 of a minisign public key file")
+endif()
+if(VASK_RELEASE_BUILD AND (NOT VASK_ERROR_REPORTING_DSN OR NOT VASK_UPDATER_PUBKEY))
+  message(FATAL_ERROR "a release build needs VASK_ERROR_REPORTING_DSN and VASK_UPDATER_PUBKEY")
+endif()
