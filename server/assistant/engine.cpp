@@ -14,7 +14,7 @@ namespace vask::assistant {
 
 json AnswerRecord::toJson() const {
   return {{"content", content},   {"toolSteps", toolSteps},     {"sources", sources},
-          {"chartData", chartData}, {"suggestions", suggestions}, {"metadata", metadata},
+          {"chartData", chartData}, {"cta", cta}, {"suggestions", suggestions}, {"metadata", metadata},
           {"disclaimer", disclaimer}, {"agent", agent}};
 }
 
@@ -26,6 +26,7 @@ AnswerRecord AnswerRecord::fromJson(const json& j) {
   r.toolSteps = j.value("toolSteps", json::array());
   r.sources = j.value("sources", json::array());
   r.chartData = j.contains("chartData") ? j["chartData"] : json();
+  r.cta = j.contains("cta") ? j["cta"] : json();
   for (const auto& s : j.value("suggestions", json::array()))
     if (s.is_string()) r.suggestions.push_back(s.get<std::string>());
   r.metadata = j.value("metadata", json::object());
@@ -122,6 +123,7 @@ AnswerRecord Engine::answer(const ChatRequest& req, FrameSink& sink) const {
   rec.chartData = composition.chartData;
   rec.sources = sourcesFor(steps, market_.universe(), req.sourceBaseUrl);
   rec.suggestions = composition.suggestions;
+  rec.cta = frames::actionFor(rec.agent, u.symbols);
   rec.metadata = {{"mode", modeName(req.mode)},
                   {"intent", rec.agent},
                   {"symbols", u.symbols},
@@ -140,6 +142,7 @@ bool Engine::sendParts(const AnswerRecord& rec, FrameSink& sink) const {
   if (!rec.chartData.is_null() && !sink.send(frames::chartData(rec.chartData))) return false;
   if (!rec.sources.empty() && !sink.send(frames::sources(rec.sources))) return false;
   if (!sink.send(frames::metadata(rec.metadata))) return false;
+  if (!rec.cta.is_null() && !sink.send(frames::cta(rec.cta))) return false;
   if (!rec.suggestions.empty() && !sink.send(frames::suggestions(rec.suggestions))) return false;
   return sink.send(frames::disclaimer(rec.disclaimer));
 }

@@ -36,6 +36,7 @@ struct AnswerRecord {
   json toolSteps = json::array();
   json sources = json::array();
   json chartData;  // null without a chart
+  json cta;        // null without a call to action
   std::vector<std::string> suggestions;
   json metadata = json::object();
   json disclaimer = json::object();

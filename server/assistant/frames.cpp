@@ -19,6 +19,23 @@ json sources(const json& items) { return {{"type", "sources"}, {"items", items}}
 json chartData(const json& chart) { return {{"chartData", chart}}; }
 json metadata(const json& structured) { return {{"structuredMetadata", structured}}; }
 json suggestions(const std::vector<std::string>& items) { return {{"type", "suggestions"}, {"items", items}}; }
+json cta(const json& action) {
+  json f = action;
+  f["type"] = "cta";
+  return f;
+}
+
+json actionFor(const std::string& intent, const std::vector<std::string>& symbols) {
+  if (intent == "capabilities" || intent == "unknown") return nullptr;
+  const bool oneAsset = intent == "quote" || intent == "analysis" || intent == "why_moving" || intent == "chart";
+  if (oneAsset && !symbols.empty())
+    return {{"action", "open_asset"}, {"label", "Open " + symbols.front()}, {"labelEs", "Abrir " + symbols.front()},
+            {"symbol", symbols.front()}};
+  if (intent == "movers" || intent == "sector" || intent == "market_overview")
+    return {{"action", "open_markets"}, {"label", "Open markets"}, {"labelEs", "Abrir mercados"}};
+  return nullptr;
+}
+
 json disclaimer(const json& record) {
   json f = record;
   f["type"] = "disclaimer";

@@ -22,6 +22,11 @@ json sources(const json& items);
 json chartData(const json& chart);
 json metadata(const json& structured);
 json suggestions(const std::vector<std::string>& items);
+// A call to action: {"type":"cta","action":"open_asset","label","labelEs","symbol"} or "open_markets".
+json cta(const json& action);
+// The action that fits an answer: the asset's panel for an answer about one asset, the markets
+// otherwise; null for small talk.
+json actionFor(const std::string& intent, const std::vector<std::string>& symbols);
 json disclaimer(const json& record);
 // The disclaimer record for a locale: text, mode "global", version, locale.
 json disclaimerRecord(const std::string& locale);

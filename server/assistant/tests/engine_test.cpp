@@ -186,12 +186,13 @@ TEST(EngineTest, FramesArriveInProtocolOrder) {
   std::vector<std::string> kinds;
   for (const auto& f : a.frames)
     if (kinds.empty() || kinds.back() != kind(f)) kinds.push_back(kind(f));
-  const std::vector<std::string> expected = {"processing", "step", "text", "chart", "sources", "metadata",
-                                             "suggestions", "disclaimer"};
+  const std::vector<std::string> expected = {"processing", "step",        "text",      "chart", "sources",
+                                             "metadata",   "cta",         "suggestions", "disclaimer"};
   EXPECT_EQ(kinds, expected);
   EXPECT_EQ(a.frames.back()["text"], a.record.disclaimer["text"]);
   EXPECT_EQ(a.record.sources[0]["url"], "http://127.0.0.1:8787/stocks/quote/NVDA");
   EXPECT_EQ(a.record.metadata["confidence"], "HIGH");
+  EXPECT_EQ(a.record.cta, (json{{"action", "open_asset"}, {"label", "Open NVDA"}, {"labelEs", "Abrir NVDA"}, {"symbol", "NVDA"}}));
 }
 
 TEST(EngineTest, AnUnknownQuestionGetsAnHonestAnswerAboutWhatItCanDo) {
