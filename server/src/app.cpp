@@ -68,6 +68,7 @@ void App::registerRoutes() {
   routes::registerTelemetryRoutes(router, ctx);
   routes::registerMarketRoutes(router, ctx);
   routes::registerStatusRoutes(router, ctx);
+  routes::registerUpdaterRoutes(router, ctx);
 #if VASK_HAS_MARKET
   routes::registerChatRoutes(router, ctx, *db_);
 #endif

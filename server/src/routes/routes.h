@@ -40,6 +40,8 @@ void registerTelemetryRoutes(http::Router& router, AppContext& app);
 void registerMarketRoutes(http::Router& router, AppContext& app);
 void registerStatusRoutes(http::Router& router, AppContext& app);
 void registerTestHookRoutes(http::Router& router, AppContext& app);
+// The desktop updater's release description and packages (from <data folder>/releases).
+void registerUpdaterRoutes(http::Router& router, AppContext& app);
 // Chat streams and conversations (built with the market); adds its own test hooks.
 void registerChatRoutes(http::Router& router, AppContext& app, db::Database& database);
 
