@@ -1,4 +1,4 @@
-// Command-line flags, the clock specification and config.json.
+// Command-line flags, the clock setting and config.json.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -44,7 +44,7 @@ TEST(ConfigTest, TheDefaultDataFolderFollowsXdg) {
   if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
 }
 
-TEST(ConfigTest, ClockSpecifications) {
+TEST(ConfigTest, ClockSettings) {
   std::string error;
   EXPECT_EQ(ClockSetting::parse("real", error)->mode, ClockSetting::Mode::Real);
   const auto fixed = ClockSetting::parse("fixed:2030-01-01T00:00:00Z", error);

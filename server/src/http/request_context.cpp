@@ -1,5 +1,6 @@
 #include "http/request_context.h"
 
+#include <charconv>
 #include <stdexcept>
 
 #include "errors.h"
@@ -19,6 +20,17 @@ std::optional<std::string> RequestContext::query(const std::string& name) const 
   std::string value = req.get_param_value(name.c_str());
   if (!text::isValidUtf8(value)) throw ApiError::badRequest("Query parameter " + name + " is not valid UTF-8");
   return value;
+}
+
+int RequestContext::intQuery(const std::string& name, int fallback, int min, int max) const {
+  const auto raw = query(name);
+  if (!raw || raw->empty()) return fallback;
+  int v = 0;
+  auto [end, ec] = std::from_chars(raw->data(), raw->data() + raw->size(), v);
+  if (ec != std::errc() || end != raw->data() + raw->size() || v < min || v > max)
+    throw ApiError::badRequest(name + " must be a whole number from " + std::to_string(min) + " to " +
+                               std::to_string(max));
+  return v;
 }
 
 const json& RequestContext::body() {

@@ -31,6 +31,8 @@ public:
   const std::string& param(const std::string& name) const;
   // A query parameter; 400 when it is not valid UTF-8.
   std::optional<std::string> query(const std::string& name) const;
+  // A whole-number query parameter within [min, max]; `fallback` when absent or empty, 400 otherwise.
+  int intQuery(const std::string& name, int fallback, int min, int max) const;
   // The body as a JSON object (parsed once); 400 when missing or malformed.
   const json& body();
   // The caller of a route registered with AuthMode::Required.

@@ -1,7 +1,5 @@
 #include "http/server.h"
 
-#include <sodium.h>
-
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -48,12 +46,6 @@ std::optional<std::string> bearerToken(const httplib::Request& req) {
   const std::string value = text::trim(req.get_header_value("Authorization"));
   if (value.size() < 7 || text::toLower(value.substr(0, 7)) != "bearer ") return std::string();  // malformed
   return text::trim(value.substr(7));
-}
-
-std::string sha256(std::string_view data) {
-  unsigned char out[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(out, reinterpret_cast<const unsigned char*>(data.data()), data.size());
-  return std::string(reinterpret_cast<const char*>(out), sizeof out);
 }
 
 std::string joinMethods(const std::set<std::string>& methods) {
@@ -262,7 +254,7 @@ void HttpServer::dispatch(const httplib::Request& req, httplib::Response& res, M
     if (!IdempotencyGuard::validKey(key))
       throw ApiError::badRequest("Idempotency-Key must be 1 to 255 visible ASCII characters");
     const std::string& userId = ctx.user->id;
-    const std::string requestHash = sha256(req.body);
+    const std::string requestHash = auth::hashToken(req.body);
     const auto begin = deps_.idempotency.begin(userId, rawPath, key, requestHash);
     switch (begin.kind) {
       case IdempotencyGuard::Kind::Replay:

@@ -1,6 +1,6 @@
 // Market data routes, answered by the simulated market engine.
 #include <cctype>
-#include <charconv>
+#include <limits>
 
 #include "errors.h"
 #include "http/request_context.h"
@@ -53,16 +53,6 @@ bool plausibleSymbol(const std::string& s) {
   return true;
 }
 
-int limitParam(const RequestContext& ctx, int fallback, int max) {
-  const auto raw = ctx.query("limit");
-  if (!raw || raw->empty()) return fallback;
-  int v = 0;
-  auto [p, ec] = std::from_chars(raw->data(), raw->data() + raw->size(), v);
-  if (ec != std::errc() || p != raw->data() + raw->size() || v < 1)
-    throw ApiError::badRequest("limit must be a positive whole number");
-  return std::min(v, max);
-}
-
 }  // namespace
 
 void registerMarketRoutes(http::Router& router, AppContext& app) {
@@ -73,7 +63,8 @@ void registerMarketRoutes(http::Router& router, AppContext& app) {
   router.add("GET", "/assets/search", {AuthMode::Optional}, [&app](RequestContext& ctx) {
     const std::string q = text::trim(ctx.query("q").value_or(""));
     if (q.size() > 100) throw ApiError::badRequest("Search text is too long");
-    const int limit = limitParam(ctx, 10, 50);
+    // Larger limits are cut to 50 rather than refused.
+    const int limit = std::min(ctx.intQuery("limit", 10, 1, std::numeric_limits<int>::max()), 50);
     // The optional type ("stock", "crypto", "forex", "commodity") keeps one kind of asset.
     const json body = searchAssets(app, q, limit, ctx.query("type"));
     ctx.sendJson(200, body);

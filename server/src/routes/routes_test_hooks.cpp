@@ -39,18 +39,6 @@ std::string targetUser(AppContext& app, const json& body) {
   throw ApiError::notFound("User not found");
 }
 
-int intQuery(const RequestContext& ctx, const std::string& name, int fallback, int min, int max) {
-  const auto raw = ctx.query(name);
-  if (!raw || raw->empty()) return fallback;
-  try {
-    const int v = std::stoi(*raw);
-    if (v < min || v > max) throw std::out_of_range(name);
-    return v;
-  } catch (const std::exception&) {
-    throw ApiError::badRequest(name + " must be a number from " + std::to_string(min) + " to " + std::to_string(max));
-  }
-}
-
 }  // namespace
 
 void registerTestHookRoutes(http::Router& router, AppContext& app) {
@@ -155,8 +143,8 @@ void registerTestHookRoutes(http::Router& router, AppContext& app) {
   // ---- a demonstration stream: `frames` numbered text frames `intervalMs` apart, then a
   // completion frame (or an error frame with `error` as its code).
   const http::Handler stream = [&app](RequestContext& ctx) {
-    const int frames = intQuery(ctx, "frames", 3, 0, 10000);
-    const int interval = intQuery(ctx, "intervalMs", 0, 0, 60000);
+    const int frames = ctx.intQuery("frames", 3, 0, 10000);
+    const int interval = ctx.intQuery("intervalMs", 0, 0, 60000);
     const std::string error = ctx.query("error").value_or("");
     (void)app;
     http::startSse(
