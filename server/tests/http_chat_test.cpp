@@ -252,7 +252,8 @@ TEST_F(HttpChatTest, AClientThatLeavesMidStreamStopsTheWorkAndNoAnswerIsStored) 
     std::lock_guard lock(mutex);
     abandoned = true;
   });
-  ASSERT_EQ(server->post("/__test/chat/settings", {{"pieceDelayMs", 5}}).status, 200);
+  // Paced so that the answer is still streaming when the client goes, however slow the machine.
+  ASSERT_EQ(server->post("/__test/chat/settings", {{"pieceDelayMs", 25}}).status, 200);
   const std::string id = newConversation(token);
   const Stream gone = ask(question("Give me a deep analysis of NVDA", id, "req-gone"), {}, 8);
   EXPECT_FALSE(gone.complete);

@@ -1,5 +1,7 @@
 #include "chat/stream_request.h"
 
+#include <cctype>
+
 #include "assistant/question.h"
 #include "assistant/text_util.h"
 #include "errors.h"
