@@ -79,6 +79,7 @@ TEST(CommandRouter, RejectsBadCallsWithOneString) {
       {"main", "plugin:demo|echo", "{\"a\":1}garbage", "not valid JSON"},
       {"main", "plugin:demo|boom", "{}", "it broke"},
   };
+  const std::string deep = "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
   auto router = makeRouter();
   for (const auto& c : cases) {
     Outcome out;
@@ -87,6 +88,14 @@ TEST(CommandRouter, RejectsBadCallsWithOneString) {
     EXPECT_FALSE(out.ok) << c.command;
     EXPECT_NE(out.payload.find(c.expected), std::string::npos) << out.payload;
   }
+  Outcome out;
+  router.dispatch("main", "plugin:demo|echo", deep, recordInto(out));
+  EXPECT_FALSE(out.ok);
+  EXPECT_NE(out.payload.find("nested more than 256 levels deep"), std::string::npos) << out.payload;
+  // Brackets inside strings are text, not nesting.
+  Outcome text;
+  router.dispatch("main", "plugin:demo|echo", "{\"a\":\"" + std::string(1000, '[') + "\"}", recordInto(text));
+  EXPECT_TRUE(text.ok);
 }
 
 TEST(CommandRouter, EmptyOrNullArgumentsMeanAnEmptyObject) {

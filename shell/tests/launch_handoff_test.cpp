@@ -53,6 +53,8 @@ TEST(Handoff, MalformedFramesAreRefusedWithAReason) {
       framed("{\"v\":1,\"args\":[1],\"cwd\":\"/\"}"),
       framed("{\"v\":1,\"args\":[]}"),
       framed("{\"v\":2,\"args\":[],\"cwd\":\"/\"}"),
+      framed("{\"v\":{},\"args\":[],\"cwd\":\"/\"}"),
+      framed("{\"v\":1,\"args\":[],\"cwd\":7}"),
       framed("[[[[[[[[[[]]]]]]]]]]"),
       framed("{\"v\":1,\"args\":[],\"cwd\":\"/\"}") + "extra",
   };

@@ -55,6 +55,10 @@ TEST(StoreFile, RoundTripsEntriesAndTheSecretsLocation) {
   entries.set("vask:user", "{\"id\":\"u1\"}");
   entries.set("n", 3);
   entries.set("nested", {{"a", {1, 2, nullptr}}, {"b", "\xc3\xa9"}});
+  // An odd "secrets" field reads as "none" rather than failing the whole file.
+  auto odd = parseStoreFile("{\"vaskStore\":1,\"secrets\":[1],\"entries\":{}}");
+  ASSERT_TRUE(std::holds_alternative<StoreFile>(odd));
+  EXPECT_EQ(std::get<StoreFile>(odd).secrets, SecretsLocation::None);
   for (auto location : {SecretsLocation::None, SecretsLocation::Keychain, SecretsLocation::File}) {
     auto parsed = parseStoreFile(serializeStoreFile(entries, location));
     ASSERT_TRUE(std::holds_alternative<StoreFile>(parsed));
@@ -76,6 +80,8 @@ TEST(StoreFile, DamagedFilesAreReportedNotThrown) {
       "{\"vaskStore\":2,\"entries\":{}}",
       "{\"vaskStore\":1,\"entries\":[]}",
       "{\"vaskStore\":1}",
+      "{\"vaskStore\":{\"k\":\"vw\"}}",
+      "{\"vaskStore\":\"1\",\"entries\":{}}",
       std::string(300, '[') + std::string(300, ']'),
       std::string("{\"vaskStore\":1,\"entries\":{\"k\":\"\xff\"}}"),
   };

@@ -96,13 +96,22 @@ class CdpSession {
 /**
  * Starts the shell with a fresh data folder and the DevTools port on loopback.
  * Resolves once the entry page's target is listed; { proc, port, dataDir, stderr(), exit, stop() }.
+ * The data folder is also the runtime folder, so each launch is its own single instance; pass
+ * `dataDir` to launch into an existing one (a second launch, a restart), which stop() then keeps.
  */
-export async function launchShell({ env = {}, args = [], waitForPage = true } = {}) {
+export async function launchShell({ env = {}, args = [], waitForPage = true, dataDir: sharedDir } = {}) {
   const port = await freePort();
-  const dataDir = mkdtempSync(path.join(tmpdir(), 'vask-shell-e2e-'));
+  const dataDir = sharedDir ?? mkdtempSync(path.join(tmpdir(), 'vask-shell-e2e-'));
   const startedAt = Date.now();
   const proc = spawn(SHELL_BIN, args, {
-    env: { ...process.env, XDG_DATA_HOME: dataDir, XDG_CONFIG_HOME: dataDir, VASK_TEST_DEVTOOLS_PORT: String(port), ...env },
+    env: {
+      ...process.env,
+      XDG_DATA_HOME: dataDir,
+      XDG_CONFIG_HOME: dataDir,
+      XDG_RUNTIME_DIR: dataDir,
+      VASK_TEST_DEVTOOLS_PORT: String(port),
+      ...env,
+    },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   let stderr = '';
@@ -119,7 +128,7 @@ export async function launchShell({ env = {}, args = [], waitForPage = true } = 
         await exit;
         clearTimeout(timer);
       }
-      rmSync(dataDir, { recursive: true, force: true });
+      if (!sharedDir) rmSync(dataDir, { recursive: true, force: true });
     },
   };
   if (waitForPage) {

@@ -1,8 +1,6 @@
 // Test hooks under /__test/, registered only with --test-hooks (which requires a loopback
 // address): fault injection, the clock, token expiry and revocation, the outbox, rate limits and
 // a demonstration event stream.
-#include <thread>
-
 #include "auth/auth_service.h"
 #include "errors.h"
 #include "http/json_body.h"
@@ -142,11 +140,10 @@ void registerTestHookRoutes(http::Router& router, AppContext& app) {
 
   // ---- a demonstration stream: `frames` numbered text frames `intervalMs` apart, then a
   // completion frame (or an error frame with `error` as its code).
-  const http::Handler stream = [&app](RequestContext& ctx) {
+  const http::Handler stream = [](RequestContext& ctx) {
     const int frames = ctx.intQuery("frames", 3, 0, 10000);
     const int interval = ctx.intQuery("intervalMs", 0, 0, 60000);
     const std::string error = ctx.query("error").value_or("");
-    (void)app;
     http::startSse(
         ctx.res,
         [frames, interval, error](http::SseChannel& ch) {

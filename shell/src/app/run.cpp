@@ -14,10 +14,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/app_commands.h"
 #include "app/app_menu.h"
 #include "app/event_commands.h"
 #include "app/main_window.h"
 #include "app/platform_services.h"
+#include "app/relaunch.h"
 #include "app/shell_runtime.h"
 #include "app/test_hooks.h"
 #include "assets/asset_scheme_handler.h"
@@ -29,6 +31,7 @@
 #include "config/shell_config.h"
 #include "crash/crash_reporting.h"
 #include "signin/signin_families.h"
+#include "window/window_commands.h"
 
 namespace vask::app {
 
@@ -76,6 +79,8 @@ void setupStep(ShellRuntime& runtime) {
   if (auto error = signin::registerWebAuth(runtime.router)) throw std::runtime_error("registering web-auth: " + *error);
 }
 
+int runApplication(int argc, char** argv, const config::ShellConfig& shellConfig, std::string& relaunch);
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -91,6 +96,20 @@ int run(int argc, char** argv) {
     fatal(e.what());
   }
 
+  // 3-8 happen inside; a restart starts the next process only once the application object, its
+  // web engine and the services are gone.
+  std::string relaunch;
+  const int code = runApplication(argc, argv, shellConfig, relaunch);
+  if (!relaunch.empty() && !relaunchDetached(relaunch)) {
+    std::fprintf(stderr, "vask-terminal: the restart could not start a new process\n");
+  }
+  // 8: crashGuard goes out of scope after this and flushes pending reports.
+  return code;
+}
+
+namespace {
+
+int runApplication(int argc, char** argv, const config::ShellConfig& shellConfig, std::string& relaunch) {
   // 3: the application object (the scheme must be known to the web engine before it exists).
   prepareWebEngineEnvironment();
   assets::AssetSchemeHandler::registerScheme();
@@ -103,14 +122,28 @@ int run(int argc, char** argv) {
   const QString dataDir = applicationDataDir();
   bridge::CommandRouter router(bridge::CommandGrant::forMainWindow(config::kTestHooks));
   auto* bridgeObject = new bridge::BridgeObject(router, &app);
-  ShellRuntime runtime{router, *bridgeObject, nullptr, dataDir};
+  ShellRuntime runtime{router, *bridgeObject, nullptr, dataDir, shellConfig.api, {}, app.arguments().mid(1)};
+  if (config::kTestHooks) {
+    if (auto url = testApiUrl()) {
+      if (auto api = security::parseApiOrigin(*url)) runtime.api = *api;
+    }
+  }
+  std::vector<std::unique_ptr<PlatformService>> services;
 
   try {
-    // 4: the platform services, in their fixed order.
+    // 4: the platform services, in their fixed order; the framework's own families first.
     registerEventCommands(runtime);
-    for (auto& service : makePlatformServices()) {
+    registerAppCommands(runtime);
+    registerResourceCommands(runtime);
+    if (auto error = window::registerWindowCommands(router, [&runtime]() -> QWidget* { return runtime.window; })) {
+      throw std::runtime_error(*error);
+    }
+    services = makePlatformServices();
+    for (auto& service : services) {
       try {
         service->install(runtime);
+      } catch (const InstanceHandedOver&) {
+        throw;
       } catch (const std::exception& e) {
         throw std::runtime_error("installing the " + std::string(service->name()) + " service: " + e.what());
       }
@@ -127,16 +160,25 @@ int run(int argc, char** argv) {
     runtime.window = window.get();
     window->loadEntryPage();
     setupStep(runtime);
+    for (auto& service : services) service->windowReady(runtime);
     window->show();
 
     const int code = app.exec();
     runtime.window = nullptr;
     window.reset();
-    // 8: crashGuard goes out of scope after this and flushes pending reports.
+    // Last installed, first gone: the single-instance lock is released only after the stores
+    // have written their last changes.
+    while (!services.empty()) services.pop_back();
+    if (runtime.relaunchRequested) relaunch = QCoreApplication::applicationFilePath().toStdString();
     return code;
+  } catch (const InstanceHandedOver&) {
+    // A second launch: the running instance has its arguments and comes forward.
+    return 0;
   } catch (const std::exception& e) {
     fatal(std::string("start failed: ") + e.what());
   }
 }
+
+}  // namespace
 
 }  // namespace vask::app

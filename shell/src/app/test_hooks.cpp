@@ -1,6 +1,7 @@
 #include "app/test_hooks.h"
 
 #include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QMainWindow>
 #include <QWebEngineView>
@@ -27,6 +28,27 @@ bool testSetupFailureRequested() {
   return fail && std::string(fail) == "1";
 }
 
+std::optional<opener::SystemOpener> testOpenerRecorder() {
+  const QString log = qEnvironmentVariable("VASK_TEST_OPENER_LOG");
+  if (log.isEmpty()) return std::nullopt;
+  auto record = [log](const QString& line) {
+    QFile file(log);
+    if (!file.open(QIODevice::Append | QIODevice::WriteOnly)) return false;
+    file.write((line + QLatin1Char('\n')).toUtf8());
+    return true;
+  };
+  return opener::SystemOpener{
+      [record](const QUrl& url) { return record(QStringLiteral("open_url ") + url.toString(QUrl::FullyEncoded)); },
+      [record](const QString& path) { return record(QStringLiteral("reveal ") + path); },
+  };
+}
+
+std::optional<std::string> testApiUrl() {
+  const char* url = std::getenv("VASK_TEST_API_URL");
+  if (!url || !*url) return std::nullopt;
+  return std::string(url);
+}
+
 void registerTestCommands(ShellRuntime& runtime) {
   ShellRuntime* rt = &runtime;
   auto error = runtime.router.registerFamily(
@@ -48,6 +70,16 @@ void registerTestCommands(ShellRuntime& runtime) {
              if (!rt->window) throw std::runtime_error("no window");
              rt->window->resize(args.value("width", 0), args.value("height", 0));
              reply.resolve(nullptr);
+           }},
+          {"minimize",
+           [rt](const nlohmann::json&, const bridge::CommandContext&, bridge::CommandReply reply) {
+             if (!rt->window) throw std::runtime_error("no window");
+             rt->window->showMinimized();
+             reply.resolve(nullptr);
+           }},
+          {"process_id",
+           [](const nlohmann::json&, const bridge::CommandContext&, bridge::CommandReply reply) {
+             reply.resolve(QCoreApplication::applicationPid());
            }},
           {"window_size",
            [rt](const nlohmann::json&, const bridge::CommandContext&, bridge::CommandReply reply) {

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <exception>
 
+#include "bridge/json_depth.h"
 #include "config/app_identity.h"
 
 namespace vask::bridge {
 
 namespace {
+
+// Above the largest request body the HTTP client accepts, written as JSON numbers.
+constexpr std::size_t kMaxArgumentBytes = 80 * 1024 * 1024;
 
 bool validName(std::string_view name) {
   return !name.empty() && name.size() <= 64 &&
@@ -47,6 +51,16 @@ void CommandRouter::dispatch(std::string_view windowLabel, std::string_view comm
     return;
   }
   nlohmann::json args;
+  if (argsJson.size() > kMaxArgumentBytes) {
+    reply.reject("invalid arguments for " + printable(command) + ": larger than " + std::to_string(kMaxArgumentBytes) + " bytes");
+    return;
+  }
+  // Copying or writing out a value recurses per level: deeper text could overflow the stack.
+  if (jsonNestsDeeperThan(argsJson)) {
+    reply.reject("invalid arguments for " + printable(command) + ": nested more than " + std::to_string(kMaxJsonDepth) +
+                 " levels deep");
+    return;
+  }
   if (argsJson.empty()) {
     args = nlohmann::json::object();
   } else {

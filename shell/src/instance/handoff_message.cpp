@@ -59,7 +59,10 @@ HandoffReader::State HandoffReader::feed(std::string_view bytes) {
   const std::string_view text(buffer_.data() + 4, *length_);
   if (bridge::jsonNestsDeeperThan(text, 4)) return fail("the hand-over is not a launch description");
   const auto doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || doc.value("v", 0) != 1) return fail("the hand-over is not a launch description");
+  const auto version = doc.is_object() ? doc.find("v") : doc.end();
+  if (doc.is_discarded() || !doc.is_object() || version == doc.end() || !version->is_number_integer() || *version != 1) {
+    return fail("the hand-over is not a launch description");
+  }
   const auto args = doc.find("args");
   const auto cwd = doc.find("cwd");
   if (args == doc.end() || !args->is_array() || cwd == doc.end() || !cwd->is_string()) {

@@ -57,11 +57,16 @@ std::variant<StoreFile, StoreFileError> parseStoreFile(std::string_view bytes) {
   if (bridge::jsonNestsDeeperThan(bytes)) return StoreFileError{"the file nests values too deeply"};
   const auto doc = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (doc.is_discarded()) return StoreFileError{"the file is not valid JSON (truncated or damaged)"};
-  if (!doc.is_object() || doc.value("vaskStore", 0) != 1) return StoreFileError{"the file is not a store of this version"};
+  // Every field is type-checked before it is read: the file may have been edited by hand or damaged.
+  const auto version = doc.is_object() ? doc.find("vaskStore") : doc.end();
+  if (!doc.is_object() || version == doc.end() || !version->is_number_integer() || *version != 1) {
+    return StoreFileError{"the file is not a store of this version"};
+  }
   const auto entries = doc.find("entries");
   if (entries == doc.end() || !entries->is_object()) return StoreFileError{"the file has no entries object"};
   StoreFile out;
-  const std::string secrets = doc.value("secrets", "");
+  const auto where = doc.find("secrets");
+  const std::string secrets = where != doc.end() && where->is_string() ? where->get<std::string>() : "";
   out.secrets = secrets == "keychain" ? SecretsLocation::Keychain
                 : secrets == "file"   ? SecretsLocation::File
                                       : SecretsLocation::None;
