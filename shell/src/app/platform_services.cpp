@@ -35,18 +35,6 @@ void check(const std::optional<std::string>& error) {
   if (error) throw std::runtime_error(*error);
 }
 
-// A service whose native side another part of the shell provides: it takes its place in the
-// order and registers no commands, so the page's calls to it answer "not found".
-class UnavailableService final : public PlatformService {
- public:
-  explicit UnavailableService(std::string_view name) : name_(name) {}
-  std::string_view name() const override { return name_; }
-  void install(ShellRuntime&) override {}
-
- private:
-  std::string_view name_;
-};
-
 class ProcessService final : public PlatformService {
  public:
   std::string_view name() const override { return "process"; }
