@@ -228,9 +228,11 @@ Composition composeAnalysis(const ComposeInput& in) {
                        : trend == "downtrend" ? "The trend is down and the price sits under its averages"
                                               : "The signals are mixed, with no clear trend";
     if (res > 0) {
-      char gap[32];
-      std::snprintf(gap, sizeof gap, "%.1f%%", (res - p) / res * 100);
-      take += "; the price is " + std::string(gap) + " below its 20-session high";
+      const double gap = (res - p) / res * 100;
+      char text[32];
+      std::snprintf(text, sizeof text, "%.1f%%", gap);
+      take += gap < 0.05 ? std::string("; the price sits at its 20-session high")
+                         : "; the price is " + std::string(text) + " below its 20-session high";
     }
     t += "**Takeaway:** " + take + ".";
     if (in.persona == std::optional<std::string>("trader"))

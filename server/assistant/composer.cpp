@@ -42,7 +42,9 @@ std::string str(const json& j, const char* key, std::string fallback) {
 std::string money(const market::Universe& universe, const std::string& symbol, double value) {
   const market::Asset* a = universe.find(symbol);
   if (!a) return grouped(value, 2);
-  return price(value, a->currency, a->priceDecimals, a->quoteUnit);
+  // A currency pair is quoted as a plain rate ("1.16836"), not as money.
+  const std::string currency = a->type() == market::AssetType::Forex ? std::string() : a->currency;
+  return price(value, currency, a->priceDecimals, a->quoteUnit);
 }
 
 std::string titled(const json& quote) {
