@@ -75,6 +75,9 @@ std::string correlationReading(double c) {
 
 using namespace compose_parts;
 
+namespace {
+
+// What the assistant can answer, for greetings and for questions it cannot.
 std::string capabilitiesText() {
   return "I'm Vask's market analyst. I answer from Vask's own simulated market — US and international stocks, ETFs, "
          "indices, crypto, currencies and commodities — and show each data call as I make it.\n\n"
@@ -90,8 +93,6 @@ std::string capabilitiesText() {
          "This data set has no news, filings, earnings reports, options or macro releases, so I can't answer "
          "questions about those.";
 }
-
-namespace {
 
 std::string joinList(const std::vector<std::string>& items) {
   std::string out;

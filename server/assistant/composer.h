@@ -36,7 +36,4 @@ struct ComposeInput {
 
 Composition compose(const ComposeInput& input);
 
-// The honest opening for questions the local data cannot answer (also used by the model path).
-std::string capabilitiesText();
-
 }  // namespace vask::assistant

@@ -100,14 +100,6 @@ bool containsAnyPhrase(std::string_view lowered, const std::vector<std::string_v
   return false;
 }
 
-std::string_view utf8Prefix(std::string_view s, std::size_t maxBytes) {
-  if (s.size() <= maxBytes) return s;
-  std::size_t cut = maxBytes;
-  // Step back over continuation bytes so the cut lands on a character start.
-  while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
-  return s.substr(0, cut);
-}
-
 std::string shorten(std::string_view s, std::size_t maxChars) {
   std::size_t chars = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {

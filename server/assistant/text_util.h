@@ -1,5 +1,5 @@
-// Small text helpers of the assistant: trimming, splitting, ASCII case and
-// word matching on lower-cased questions, UTF-8 aware cutting.
+// Small text helpers of the assistant: trimming, splitting, ASCII case,
+// word matching on lower-cased questions and UTF-8 aware shortening.
 #pragma once
 
 #include <cstddef>
@@ -22,8 +22,6 @@ std::vector<std::string> words(std::string_view lowered);
 bool containsPhrase(std::string_view lowered, std::string_view phrase);
 bool containsAnyPhrase(std::string_view lowered, const std::vector<std::string_view>& phrases);
 
-// At most `maxBytes` bytes of `s`, never splitting a UTF-8 sequence.
-std::string_view utf8Prefix(std::string_view s, std::size_t maxBytes);
 // The first `maxChars` characters of `s` (UTF-8), with "…" appended when cut.
 std::string shorten(std::string_view s, std::size_t maxChars);
 
