@@ -1,6 +1,5 @@
 // The assistant's routes: the chat and deep-research streams, the user's conversations, and the
 // chat test hooks (scenarios and stream pacing).
-#include <charconv>
 #include <memory>
 
 #include "assistant/settings.h"
@@ -57,17 +56,6 @@ json messageJson(const chat::StoredMessage& m) {
   return j;
 }
 
-int intQuery(const RequestContext& ctx, const std::string& name, int fallback, int min, int max) {
-  const auto raw = ctx.query(name);
-  if (!raw || raw->empty()) return fallback;
-  int v = 0;
-  auto [p, ec] = std::from_chars(raw->data(), raw->data() + raw->size(), v);
-  if (ec != std::errc() || p != raw->data() + raw->size() || v < min || v > max)
-    throw ApiError::badRequest(name + " must be a whole number from " + std::to_string(min) + " to " +
-                               std::to_string(max));
-  return v;
-}
-
 std::string titleField(const json& body) {
   const auto title = http::optionalString(body, "title", "Title", 4 * kMaxTitleChars);
   if (!title) return {};
@@ -115,8 +103,8 @@ void registerChatRoutes(http::Router& router, AppContext& app, db::Database& dat
 
   router.add("GET", "/conversations", kUser, [service](RequestContext& ctx) {
     const std::string& user = ctx.requireUser().id;
-    const int page = intQuery(ctx, "page", 1, 1, 100000);
-    const int limit = intQuery(ctx, "limit", 30, 1, 100);
+    const int page = ctx.intQuery("page", 1, 1, 100000);
+    const int limit = ctx.intQuery("limit", 30, 1, 100);
     json list = json::array();
     for (const auto& s : service->store().list(user, limit, (page - 1) * limit)) list.push_back(summaryJson(s));
     const auto total = service->store().count(user);
