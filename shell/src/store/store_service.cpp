@@ -159,6 +159,20 @@ std::shared_ptr<Store> StoreService::storeFor(const nlohmann::json& args) const 
 void StoreService::load(const nlohmann::json& args, bridge::CommandReply reply) {
   const bridge::CommandArgs a(args);
   const std::string name = a.string("path", 4096);
+  // Options are checked on every load, even when the store is open already and they go unused.
+  int autoSaveMs = kDefaultAutoSaveMs;
+  nlohmann::json defaults = nlohmann::json::object();
+  if (const auto* options = a.optionalObject("options")) {
+    const bridge::CommandArgs o(*options);
+    const auto& autoSave = o.value("autoSave");
+    if (autoSave.is_boolean()) autoSaveMs = autoSave.get<bool>() ? kDefaultAutoSaveMs : -1;
+    else if (!autoSave.is_null()) autoSaveMs = static_cast<int>(o.integer("autoSave", 0, 60000));
+    if (const auto* given = o.optionalObject("defaults")) {
+      StoreEntries check;
+      for (const auto& [key, value] : given->items()) check.set(key, value);  // bounds the defaults too
+      defaults = *given;
+    }
+  }
   const std::string path = resolvePath(name);
   if (auto found = open_.find(name); found != open_.end()) {
     reply.resolve(addHandle(found->second));
@@ -168,17 +182,8 @@ void StoreService::load(const nlohmann::json& args, bridge::CommandReply reply) 
   store->name = name;
   store->path = path;
   store->secretKeys = secretKeysOf(name);
-  if (const auto* options = a.optionalObject("options")) {
-    const bridge::CommandArgs o(*options);
-    const auto& autoSave = o.value("autoSave");
-    if (autoSave.is_boolean()) store->autoSaveMs = autoSave.get<bool>() ? kDefaultAutoSaveMs : -1;
-    else if (!autoSave.is_null()) store->autoSaveMs = static_cast<int>(o.integer("autoSave", 0, 60000));
-    if (const auto* defaults = o.optionalObject("defaults")) {
-      StoreEntries check;
-      for (const auto& [key, value] : defaults->items()) check.set(key, value);  // bounds the defaults too
-      store->defaults = *defaults;
-    }
-  }
+  store->autoSaveMs = autoSaveMs;
+  store->defaults = std::move(defaults);
   auto& waiting = loading_[name];
   waiting.push_back(reply);
   if (waiting.size() > 1) return;  // the first load of this name is already reading it
