@@ -1,7 +1,7 @@
 // The shell's platform services from the page's side: single instance and deep links, the
 // grant, the HTTP client and its scope, the opener, the store through a restart, notifications.
-// No session bus is reachable here, so the credential store and the notification service are
-// absent and the suite never touches the keyring of the machine running it.
+// No session bus is reachable here (or only a private one the suite starts), so the credential
+// store is absent and the suite never touches the keyring of the machine running it.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createServer as createHttpServer } from 'node:http';
@@ -10,7 +10,8 @@ import { readFileSync, readdirSync, writeFileSync, statSync, existsSync, mkdirSy
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
-import { launchShell, connect, waitFor, waitForTarget, freePort, ROOT } from './harness.mjs';
+import { spawn } from 'node:child_process';
+import { launchShell, connect, waitFor, waitForTarget, ROOT, SHELL_BIN } from './harness.mjs';
 
 const NO_BUS = { DBUS_SESSION_BUS_ADDRESS: 'unix:path=/nonexistent/vask-test-bus' };
 // The target can be listed while its first, empty document still shows: wait for the real page.
@@ -391,6 +392,54 @@ test('notifications say they are unavailable where no notification service runs'
   }
   const bad = await invoke(page, 'plugin:notification|notify', { options: { title: 42 } });
   assert.match(bad.error, /`title` must be a string/);
+});
+
+/** Starts `command` and resolves with its first line of output. */
+function startWithFirstLine(command, args, env = {}) {
+  const proc = spawn(command, args, { env: { ...process.env, ...env }, stdio: ['ignore', 'pipe', 'pipe'] });
+  cleanups.push(async () => {
+    proc.kill('SIGTERM');
+  });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    let err = '';
+    proc.stderr.on('data', (d) => (err += d));
+    proc.stdout.on('data', (d) => {
+      out += d;
+      if (out.includes('\n')) resolve(out.split('\n')[0].trim());
+    });
+    proc.on('exit', (code) => reject(new Error(`${command} ended with ${code}: ${err}`)));
+  });
+}
+
+// A session bus of the suite's own with nothing but a stand-in notification service on it.
+async function privateNotificationService(dir) {
+  const address = await startWithFirstLine('dbus-daemon', ['--session', '--nofork', '--print-address=1']);
+  const log = path.join(dir, 'notifications.jsonl');
+  const server = path.join(path.dirname(SHELL_BIN), 'tests', 'fake-notification-server');
+  assert.equal(await startWithFirstLine(server, [log], { DBUS_SESSION_BUS_ADDRESS: address }), 'ready');
+  return { address, calls: () => (existsSync(log) ? readFileSync(log, 'utf8').trim().split('\n').map((l) => JSON.parse(l)) : []) };
+}
+
+test('notifications reach the desktop notification service with their text as plain text', async () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'vask-bus-'));
+  cleanups.push(() => rmSync(dir, { recursive: true, force: true }));
+  const service = await privateNotificationService(dir);
+  const { page } = await startShell({ env: { DBUS_SESSION_BUS_ADDRESS: service.address } });
+  assert.deepEqual(await invoke(page, 'plugin:notification|is_permission_granted'), { ok: true, value: true });
+  assert.deepEqual(await invoke(page, 'plugin:notification|request_permission'), { ok: true, value: 'granted' });
+  const body = 'Notifications are on. <a href="https://evil.example">Open</a> & more';
+  assert.equal((await invoke(page, 'plugin:notification|notify', { options: { title: 'Vask Terminal', body } })).ok, true);
+  const [shown] = service.calls();
+  assert.deepEqual([shown.call, shown.app, shown.summary], ['Notify', 'Vask Terminal', 'Vask Terminal']);
+  // The service renders markup; the page's text must not become a link there.
+  assert.equal(shown.body, 'Notifications are on. &lt;a href=&quot;https://evil.example&quot;&gt;Open&lt;/a&gt; &amp; more');
+
+  const active = (await invoke(page, 'plugin:notification|get_active')).value;
+  assert.deepEqual(active, [{ id: 1, title: 'Vask Terminal', body }]);
+  assert.equal((await invoke(page, 'plugin:notification|remove_active', { notifications: [{ id: 1 }] })).ok, true);
+  await waitFor(page, 'window.__VASK_INTERNALS__.invoke("plugin:notification|get_active").then((a) => a.length === 0)');
+  assert.deepEqual(service.calls()[1], { call: 'CloseNotification', id: 1 });
 });
 
 test('window and app commands answer for "main"; ungranted ones are refused', async () => {
