@@ -11,6 +11,14 @@
 
 namespace {
 
+// Deep enough to run off the end of any stack; the volatile buffer keeps every frame alive.
+[[gnu::noinline]] int recurse(int depth) {
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  if (depth < 0) return 0;  // never: the stack ends first
+  return recurse(depth + 1) + frame[0];
+}
+
 [[gnu::noinline]] void failIn(const std::string& mode) {
   if (mode == "exception") throw std::runtime_error("the ledger is out of balance");
   if (mode == "non-text") throw 42;
@@ -21,6 +29,7 @@ namespace {
     *nowhere = 1;
   }
   if (mode == "abort") std::abort();
+  if (mode == "stack-overflow") recurse(0);
   if (mode == "ill") __builtin_trap();
   if (mode == "fpe") {
     // Both operands opaque: the compiler must emit a real division (1 / x it turns into compares).

@@ -60,6 +60,7 @@ TEST(FatalFailure, PrintsOnePanicLineAndDiesOfTheFailure) {
       {"c-string", R"(\[vask-shell panic\] at <unknown>: a thrown C string)", SIGABRT},
       {"panic", R"(\[vask-shell panic\] at .*crash_child\.cpp:\d+: explicit failure)", SIGABRT},
       {"segv", R"(\[vask-shell panic\] at <unknown>: fatal signal SIGSEGV \(segmentation fault\))", SIGSEGV},
+      {"stack-overflow", R"(\[vask-shell panic\] at <unknown>: fatal signal SIGSEGV \(segmentation fault\))", SIGSEGV},
       {"abort", R"(\[vask-shell panic\] at <unknown>: fatal signal SIGABRT \(abort\))", SIGABRT},
       {"bus", R"(\[vask-shell panic\] at <unknown>: fatal signal SIGBUS \(bus error\))", SIGBUS},
       {"ill", R"(\[vask-shell panic\] at <unknown>: fatal signal SIGILL \(illegal instruction\))", SIGILL},
