@@ -31,10 +31,10 @@ class FakeNotifications : public QObject {
 
   Q_SCRIPTABLE void CloseNotification(uint id) { record({{"call", "CloseNotification"}, {"id", static_cast<int>(id)}}); }
 
-  Q_SCRIPTABLE QString GetServerInformation(QString& vendor, QString& version, QString& spec) {
+  Q_SCRIPTABLE QString GetServerInformation(QString& vendor, QString& version, QString& protocolVersion) {
     vendor = QStringLiteral("vask-tests");
     version = QStringLiteral("1");
-    spec = QStringLiteral("1.2");
+    protocolVersion = QStringLiteral("1.2");
     return QStringLiteral("fake");
   }
 
