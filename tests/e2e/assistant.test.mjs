@@ -4,8 +4,8 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { BASE_URL, launchBrowser, newPage, startServer } from './harness.mjs';
+import { registerThroughUi, TEST_PASSWORD as PASSWORD, waitForGate } from './flows.mjs';
 
-const PASSWORD = 'correct horse battery staple';
 const COMPOSER = 'Ask about any asset…';
 
 /** Everything the chat draws lives in its column; the dock has tabs and buttons of its own. */
@@ -13,26 +13,9 @@ function chat(page) {
   return page.getByTestId('chat-column');
 }
 
-async function waitForGate(page, gate) {
-  try {
-    await page.waitForSelector(`[data-gate="${gate}"]`, { timeout: 15000 });
-  } catch (err) {
-    const shown = await page.getAttribute('[data-gate]', 'data-gate').catch(() => 'none');
-    throw new Error(`gate ${gate} not reached (showing ${shown}); console:\n${(page.consoleLines ?? []).join('\n')}`, { cause: err });
-  }
-}
-
 /** A fresh account through the sign-in form, landing on the main screen with the chat column. */
 async function signIn(page) {
-  const email = `chat-${Date.now()}-${Math.random().toString(36).slice(2, 8)}@example.com`;
-  await page.goto(`${BASE_URL}/`);
-  await waitForGate(page, 'tour');
-  await page.getByRole('button', { name: 'Skip' }).click();
-  await waitForGate(page, 'auth');
-  await page.getByLabel('Email').fill(email);
-  await page.getByLabel('Password').fill(PASSWORD);
-  await page.getByRole('button', { name: 'Create account' }).click();
-  await waitForGate(page, 'main-shell');
+  const email = await registerThroughUi(page, 'chat');
   await chat(page).getByRole('textbox', { name: COMPOSER }).waitFor({ timeout: 15000 });
   return email;
 }

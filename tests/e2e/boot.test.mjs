@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { BASE_URL, launchBrowser, newPage, startServer } from './harness.mjs';
+import { registerThroughUi as registerAccount, waitForGate } from './flows.mjs';
 
 const bootLine = (gate) => `[Vask:boot] ${gate} (api=${BASE_URL})`;
 const count = (lines, text) => lines.filter((l) => l === text).length;
@@ -14,27 +15,14 @@ async function gateOf(page) {
   return page.getAttribute('[data-gate]', 'data-gate');
 }
 
-async function waitForGate(page, gate) {
-  await page.waitForSelector(`[data-gate="${gate}"]`, { timeout: 15000 });
-}
-
 /** The e-mail of the user record the session mirrors into local storage. */
 async function signedInEmail(page) {
   return page.evaluate(() => JSON.parse(localStorage.getItem('vask:user') ?? 'null')?.email ?? null);
 }
 
 /** Registers a fresh account through the interim sign-in form, starting from a first visit. */
-async function registerThroughUi(page) {
-  await page.goto(`${BASE_URL}/`);
-  await waitForGate(page, 'tour');
-  await page.getByRole('button', { name: 'Skip' }).click();
-  await waitForGate(page, 'auth');
-  const email = `boot-${Date.now()}-${Math.random().toString(36).slice(2, 8)}@example.com`;
-  await page.getByLabel('Email').fill(email);
-  await page.getByLabel('Password').fill('correct horse battery staple');
-  await page.getByRole('button', { name: 'Create account' }).click();
-  await waitForGate(page, 'main-shell');
-  return email;
+function registerThroughUi(page) {
+  return registerAccount(page, 'boot');
 }
 
 describe('web UI boot', () => {

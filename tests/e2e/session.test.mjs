@@ -6,6 +6,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { BASE_URL, launchBrowser, newPage, startServer } from './harness.mjs';
+import { registerThroughUi as registerAccount, waitForGate } from './flows.mjs';
 
 const ACCOUNT_LOCAL_KEYS = [
   'vask:dockLayout', 'vask:openTabs', 'vask:activeTab', 'vask:chatTabs', 'vask:chatActiveTab',
@@ -15,26 +16,9 @@ const ACCOUNT_LOCAL_KEYS = [
   'vask:dashboard-layout-source',
 ];
 
-async function waitForGate(page, gate) {
-  await page.waitForSelector(`[data-gate="${gate}"]`, { timeout: 15000 });
-}
-
-function uniqueEmail(tag) {
-  return `session-${tag}-${Date.now()}-${Math.random().toString(36).slice(2, 8)}@example.com`;
-}
-
 /** Registers a fresh account through the sign-in screen, starting from a first visit. */
-async function registerThroughUi(page, tag) {
-  await page.goto(`${BASE_URL}/`);
-  await waitForGate(page, 'tour');
-  await page.getByRole('button', { name: 'Skip' }).click();
-  await waitForGate(page, 'auth');
-  const email = uniqueEmail(tag);
-  await page.getByLabel('Email').fill(email);
-  await page.getByLabel('Password').fill('correct horse battery staple');
-  await page.getByRole('button', { name: 'Create account' }).click();
-  await waitForGate(page, 'main-shell');
-  return email;
+function registerThroughUi(page, tag) {
+  return registerAccount(page, `session-${tag}`);
 }
 
 async function testHook(path, body) {

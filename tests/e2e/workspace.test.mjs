@@ -4,17 +4,9 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { BASE_URL, launchBrowser, newPage, startServer } from './harness.mjs';
+import { registerThroughUi, waitForGate } from './flows.mjs';
 
 const KEPT_NOTICE = 'Your saved tab layout could not be read or restored';
-
-async function waitForGate(page, gate) {
-  try {
-    await page.waitForSelector(`[data-gate="${gate}"]`, { timeout: 15000 });
-  } catch (err) {
-    const shown = await page.getAttribute('[data-gate]', 'data-gate').catch(() => 'none');
-    throw new Error(`gate ${gate} not reached (showing ${shown}); console:\n${(page.consoleLines ?? []).join('\n')}`, { cause: err });
-  }
-}
 
 /**
  * A fresh account through the interim sign-in form, landing in the main screen. Outside the
@@ -22,13 +14,7 @@ async function waitForGate(page, gate) {
  * session for reloads (it hands it over on start).
  */
 async function signIn(page) {
-  await page.goto(`${BASE_URL}/`);
-  await waitForGate(page, 'tour');
-  await page.getByRole('button', { name: 'Skip' }).click();
-  await waitForGate(page, 'auth');
-  await page.getByLabel('Email').fill(`ws-${Date.now()}-${Math.random().toString(36).slice(2, 8)}@example.com`);
-  await page.getByLabel('Password').fill('correct horse battery staple');
-  await page.getByRole('button', { name: 'Create account' }).click();
+  await registerThroughUi(page, 'ws');
   await waitForDock(page);
 }
 
