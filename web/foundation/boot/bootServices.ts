@@ -1,9 +1,11 @@
 /**
  * Work the root starts once after its first render: analytics, the market configuration, the
- * session restore with its watchdog, update checks, and the application configuration.
+ * session restore with its watchdog, the deep-link router (inside the shell), update checks, and
+ * the application configuration.
  */
 import { AUTH_SUCCEEDED_EVENT } from '../api/authEvents';
 import { useAnnouncementStore } from '../appConfig/announcementStore';
+import { startDeepLinkRouter } from '../deepLinks';
 import { distributionId } from '../config/distribution';
 import { platformFlags } from '../config/platform';
 import { useMarketConfigStore } from '../marketConfig/marketConfigStore';
@@ -82,6 +84,8 @@ export function startBootServices(): () => void {
   const stopFlushing = flushAnalyticsOnLeave();
   void useMarketConfigStore.getState().loadConfig();
   restoreSession();
+  // Links that launched or reached the shell are delivered once the router listens; repeat calls are no-ops.
+  if (platformFlags.inShell) void startDeepLinkRouter();
   const stops = [stopPing, stopFlushing, startUpdateTriggers(), fetchAppConfigWhenReady()];
   return () => {
     for (const stop of stops) stop();
