@@ -61,7 +61,7 @@ test('a crash is printed, kept and reported at the next start', { timeout: 12000
     assert.equal(event.exception.values[0].type, 'SIGSEGV');
 
     // The application may be gone before the answer travels back.
-    await page.evaluate(`void window.__VASK_INTERNALS__.invoke('plugin:__test|trigger_menu', { id: 'quit' })`, { awaitPromise: false });
+    await page.evaluate(`void window.__VASK_INTERNALS__.invoke('plugin:__test|trigger_menu', { id: 'quit' })`, { awaitPromise: false }).catch(() => {});
     page.close();
     assert.deepEqual(await second.exit, { code: 0, signal: null });
     assert.deepEqual(readdirSync(path.join(dataDir, 'com.vask.terminal', 'crash-reports')), []);
