@@ -42,7 +42,7 @@ describe('error reporting set-up', () => {
     const sdk = fakeSdk();
     let resolveSdk: (s: ErrorReportingSdk) => void = () => {};
     const reporting = await freshModule();
-    vi.stubGlobal('location', { ...window.location, hostname: 'tauri.localhost' });
+    vi.stubGlobal('location', { ...window.location, protocol: 'vaskapp:', hostname: 'localhost' });
     try {
       reporting.initErrorReporting({ ...config, ERROR_REPORTING_DSN: 'https://key@ingest.example/1' }, () => new Promise((r) => (resolveSdk = r)));
       reporting.reportError({ name: 'ApiError', method: 'GET', path: '/x', status: 502 }, { tags: { boundary: 'root' } });
@@ -54,6 +54,25 @@ describe('error reporting set-up', () => {
         expect.objectContaining({ environment: 'production', release: 'vask-terminal@1.1.23', tracesSampleRate: 0.1, sendDefaultPii: true }),
       );
       expect(sdk.capture.mock.calls[0]?.[0]).toMatchObject({ message: 'GET /x: 502', context: { tags: { boundary: 'root' }, handled: true } });
+    } finally {
+      vi.unstubAllGlobals();
+    }
+  });
+
+  it.each([
+    ['the desktop shell (its own scheme on localhost)', 'vaskapp:', 'localhost', 1],
+    ['a development server on localhost', 'http:', 'localhost', 0],
+    ['a development server on 127.0.0.1', 'https:', '127.0.0.1', 0],
+  ])('reports from %s: %s captured', async (_label, protocol, hostname, expected) => {
+    const sdk = fakeSdk();
+    const reporting = await freshModule();
+    vi.stubGlobal('location', { ...window.location, protocol, hostname });
+    try {
+      reporting.initErrorReporting({ ...config, ERROR_REPORTING_DSN: 'https://key@ingest.example/1' }, async () => sdk);
+      reporting.reportError(new Error('render failed'));
+      await new Promise((r) => setTimeout(r, 0));
+      await Promise.resolve();
+      expect(sdk.capture).toHaveBeenCalledTimes(expected);
     } finally {
       vi.unstubAllGlobals();
     }

@@ -45,8 +45,13 @@ export function errorReportingOptions(config: Pick<BuildConfig, 'ERROR_REPORTING
   };
 }
 
+/**
+ * The host of a page served over the web. The desktop shell serves its page under its own scheme
+ * ("vaskapp://localhost"), which is no development server, so its reports are never dropped as local.
+ */
 function pageHost(): string {
-  return typeof location === 'undefined' ? '' : location.hostname;
+  if (typeof location === 'undefined') return '';
+  return location.protocol === 'http:' || location.protocol === 'https:' ? location.hostname : '';
 }
 
 /** Reports an error unless the filters drop it. */

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { reportedMessage, shouldDropReport, type ReportCandidate } from './eventFilter';
 
-const base: ReportCandidate = { message: 'Something broke', error: new Error('Something broke'), handled: true, environment: 'production', pageHost: 'tauri.localhost' };
+const base: ReportCandidate = { message: 'Something broke', error: new Error('Something broke'), handled: true, environment: 'production', pageHost: 'app.vask.example' };
 
 function withStack(stack: string): Error {
   const error = new Error('x');
