@@ -22,9 +22,6 @@ export interface ChatTransport {
   openStream(request: ChatRequest, requestId: string, handlers: StreamHandlers, assertScope: () => void): AbortController;
 }
 
-/** Stream options the reader understands, plus the request-id header for the server's de-duplication. */
-type ChatStreamOptions = StreamOptions & { headers?: Record<string, string> };
-
 export const apiChatTransport: ChatTransport = {
   async createConversation(assertScope) {
     // A scoped post is never shared with another in-flight post: two tabs get two conversations.
@@ -42,7 +39,8 @@ export const apiChatTransport: ChatTransport = {
     await apiClient.delete(`/conversations/${encodeURIComponent(id)}`);
   },
   openStream(request, requestId, handlers, assertScope) {
-    const options: ChatStreamOptions = { mapFrame: mapChatFrame, headers: { 'X-Request-Id': requestId } };
+    // The request-id header lets the server de-duplicate a retried question.
+    const options: StreamOptions = { mapFrame: mapChatFrame, headers: { 'X-Request-Id': requestId } };
     return apiClient.streamSSE(request.path, request.body, handlers.onEvent, handlers.onError, handlers.onEnd, assertScope, options);
   },
 };
