@@ -86,7 +86,7 @@ void finishCallback(AppContext& app, const std::string& provider, const FormFiel
   const auto rawState = fields.get("state");
   const auto state = rawState && !fields.repeated("state") ? signin::parseSignInState(*rawState) : std::nullopt;
   if (!state) {
-    log::warn("signin_callback_bad_state", {{"provider", provider}});
+    log::info("signin_callback_bad_state", {{"provider", provider}});
     return web::sendHtml(ctx.res, 400,
                          web::messagePage("Sign-in not completed", "This sign-in request is not valid",
                                           "Start the sign-in again from Vask Terminal."));
