@@ -40,7 +40,7 @@ json sessionJson(const auth::IssuedSession& s) {
 
 void sendNotCompleted(RequestContext& ctx, int status, const std::string& detail = {}) {
   web::sendHtml(ctx.res, status,
-                web::messagePage("Sign-in not completed", "Sign-in was not completed",
+                web::messagePage("Sign-in not completed", "Vask Terminal",
                                  detail.empty() ? std::string(kNotCompleted) : detail + " " + kNotCompleted));
 }
 
