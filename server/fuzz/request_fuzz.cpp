@@ -1,6 +1,7 @@
 // libFuzzer target for what a request hands the server before any handler logic runs: the path
 // through the router (matching and percent-decoding) and the body through the JSON reader, the
-// field helpers and the telemetry upload parser. Any crash, sanitizer report or exception other
+// field helpers, the telemetry upload parser, and the form reader with the sign-in `state` and
+// verifier checks (the path line doubles as a query, the body as a form post). Any crash, sanitizer report or exception other
 // than ApiError is a finding.
 //
 // Input layout: the bytes up to the first newline are the request path, the rest is the body.
@@ -9,8 +10,10 @@
 #include <string_view>
 
 #include "errors.h"
+#include "http/form_fields.h"
 #include "http/json_body.h"
 #include "http/router.h"
+#include "signin/signin_attempt.h"
 #include "telemetry_ingest.h"
 #include "util/json.h"
 
@@ -52,12 +55,27 @@ void fuzzBody(std::string_view body) {
   }
 }
 
+void fuzzForm(std::string_view text) {
+  std::string error;
+  const auto fields = vask::http::FormFields::parse(text, error);
+  if (!fields) return;
+  if (auto state = fields->get("state")) {
+    if (auto parsed = vask::signin::parseSignInState(*state)) (void)vask::dumpJson(parsed->attemptHash);
+  }
+  if (auto verifier = fields->get("session"); verifier && vask::signin::isWellFormedVerifier(*verifier))
+    (void)vask::signin::attemptHashOf(*verifier);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const auto newline = input.find('\n');
   fuzzPath(input.substr(0, newline));
-  if (newline != std::string_view::npos) fuzzBody(input.substr(newline + 1));
+  fuzzForm(input.substr(0, newline));
+  if (newline != std::string_view::npos) {
+    fuzzBody(input.substr(newline + 1));
+    fuzzForm(input.substr(newline + 1));
+  }
   return 0;
 }

@@ -58,14 +58,18 @@ App::App(Config config) : config_(std::move(config)), clock_(config_.clock) {
                              {"schema", schema},
                              {"clock", config_.clock.describe()},
                              {"testHooks", config_.testHooks},
-                             {"market", market_ != nullptr}});
+                             {"market", market_ != nullptr},
+                             {"devIdentityProvider", devIdp_ != nullptr}});
 }
 
 App::~App() { stop(); }
 
 void App::setUpProviderSignIn() {
   signin_ = std::make_unique<signin::ProviderSignIn>(*auth_, *repos_.identities, clock_);
-  if (config_.devIdentityProvider) {
+  if (config_.devIdentityProviderEnabled()) {
+    if (!isLoopbackHost(config_.host))
+      log::warn("dev_identity_provider_exposed",
+                {{"host", config_.host}, {"note", "anyone who reaches this server can sign in as any address"}});
     devIdp_ = std::make_unique<signin::DevIdentityProvider>(
         auth::loadOrCreateKeyFile(config_.dataDir / "dev-idp.key"), clock_,
         [this] { return config_.effectivePublicUrl(http_->port()); });

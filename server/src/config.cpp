@@ -31,6 +31,8 @@ std::string Config::effectivePublicUrl(int boundPort) const {
   return "http://" + (h == "0.0.0.0" ? std::string("127.0.0.1") : h) + ":" + std::to_string(boundPort);
 }
 
+bool Config::devIdentityProviderEnabled() const { return devIdentityProvider.value_or(isLoopbackHost(host)); }
+
 std::filesystem::path defaultDataDir() {
   std::filesystem::path base;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {

@@ -45,13 +45,15 @@ struct Config {
   std::map<std::string, RateRule> rateLimits = defaultRateLimits();
   std::string assistant;  // the "assistant" object as JSON text; the chat routes read it
   // Provider sign-in: the ids the providers issued to this app, and the built-in development
-  // identity provider that stands in for both (on unless switched off).
+  // identity provider that stands in for both. It lets anyone sign in as any address, so unless
+  // set it is on only while the server listens on a loopback address.
   std::string appleServicesId = "com.vask.terminal.signin";
   std::string googleClientId = "vask-terminal-desktop.apps.dev";
-  bool devIdentityProvider = true;
+  std::optional<bool> devIdentityProvider;
 
   static std::map<std::string, RateRule> defaultRateLimits();
   std::string effectivePublicUrl(int boundPort) const;
+  bool devIdentityProviderEnabled() const;
 };
 
 struct ParsedArgs {

@@ -74,8 +74,26 @@ TEST(ConfigTest, ConfigFileOverridesAndRejectsMistakes) {
   applyConfigFile(c);
   EXPECT_FALSE(c.optionsFlowEnabled);
   EXPECT_EQ(c.rateLimits["read"].capacity, 5);
+  EXPECT_EQ(c.rateLimits["signin-poll"].capacity, 300);  // other classes keep their defaults
+  EXPECT_EQ(c.appleServicesId, "com.vask.terminal.signin");
+  EXPECT_EQ(c.googleClientId, "vask-terminal-desktop.apps.dev");
+  EXPECT_FALSE(c.devIdentityProvider);
+  c.host = "127.0.0.1";
+  EXPECT_TRUE(c.devIdentityProviderEnabled());
+  c.host = "0.0.0.0";  // reachable from elsewhere: off unless asked for
+  EXPECT_FALSE(c.devIdentityProviderEnabled());
+  c.devIdentityProvider = true;
+  EXPECT_TRUE(c.devIdentityProviderEnabled());
+  c.host = "127.0.0.1";
+  std::ofstream(dir.path() / "config.json")
+      << R"({"appleServicesId": "com.example.signin", "googleClientId": "example.apps", "devIdentityProvider": false})";
+  applyConfigFile(c);
+  EXPECT_EQ(c.appleServicesId, "com.example.signin");
+  EXPECT_EQ(c.googleClientId, "example.apps");
+  EXPECT_FALSE(c.devIdentityProviderEnabled());
   for (const char* bad : {R"({"optionsFlowEnabled": "no"})", R"({"unknownSetting": 1})", "{not json",
-                          R"({"rateLimits": {"read": 5}})"}) {
+                          R"({"rateLimits": {"read": 5}})", R"({"appleServicesId": ""})", R"({"googleClientId": 7})",
+                          R"({"devIdentityProvider": "off"})"}) {
     std::ofstream(dir.path() / "config.json") << bad;
     Config again;
     again.dataDir = dir.path();
