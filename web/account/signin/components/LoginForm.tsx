@@ -35,8 +35,8 @@ export function LoginForm({ onForgotPassword, idPrefix }: LoginFormProps) {
 
   return (
     <form onSubmit={submit} noValidate data-form="login" className="flex flex-col gap-3.5">
-      <label className={labelClass} htmlFor={`${idPrefix}-email`}>
-        {t('signin.fields.email')}
+      <div className={labelClass}>
+        <label htmlFor={`${idPrefix}-email`}>{t('signin.fields.email')}</label>
         <input
           id={`${idPrefix}-email`}
           type="email"
@@ -49,7 +49,7 @@ export function LoginForm({ onForgotPassword, idPrefix }: LoginFormProps) {
           className={inputClass}
         />
         {messages.email && <span className={fieldMessageClass}>{t(`signin.messages.${messages.email}`)}</span>}
-      </label>
+      </div>
       <div className={labelClass}>
         <div className="flex items-center justify-between">
           <label htmlFor={`${idPrefix}-password`}>{t('signin.fields.password')}</label>

@@ -42,8 +42,8 @@ export function RegisterForm({ idPrefix }: { idPrefix: string }) {
           className={inputClass}
         />
       </label>
-      <label className={labelClass} htmlFor={`${idPrefix}-email`}>
-        {t('signin.fields.email')}
+      <div className={labelClass}>
+        <label htmlFor={`${idPrefix}-email`}>{t('signin.fields.email')}</label>
         <input
           id={`${idPrefix}-email`}
           type="email"
@@ -56,7 +56,7 @@ export function RegisterForm({ idPrefix }: { idPrefix: string }) {
           className={inputClass}
         />
         {messages.email && <span className={fieldMessageClass}>{t(`signin.messages.${messages.email}`)}</span>}
-      </label>
+      </div>
       <div className={labelClass}>
         <label htmlFor={`${idPrefix}-password`}>{t('signin.fields.password')}</label>
         <PasswordInput
