@@ -40,6 +40,7 @@ describe('the sheet', () => {
     expect(flow.getState()).toEqual(IDLE_FLOW_STATE);
     expect(world.attempts.pending.size).toBe(0);
     expect(world.tracked[0]).toEqual(['auth_method_selected', { method: provider, mode: 'register' }]);
+    expect(world.tracked).toContainEqual(['auth_succeeded', { method: provider }]);
   });
 
   it('closing the sheet ends the attempt silently and gives the buttons back', async () => {

@@ -144,9 +144,10 @@ export function createProviderFlow(deps: ProviderFlowDeps, mode: () => ButtonGro
   }
 
   /** Hands a session to the store (once per page: a session already held is not applied again). */
-  async function complete(session: SessionData): Promise<void> {
+  async function complete(session: SessionData, provider: Provider): Promise<void> {
     if (!(deps.auth.isAuthenticated() && deps.auth.accessToken() === session.accessToken)) {
       await deps.auth.setTokens(session.accessToken, session.refreshToken, session.user);
+      deps.track('auth_succeeded', { method: provider });
     }
     await deps.shell.bringForward();
   }
@@ -176,7 +177,7 @@ export function createProviderFlow(deps: ProviderFlowDeps, mode: () => ButtonGro
       if (outcome.kind === 'success') {
         set({ pendingProvider: null, sheetOpen: false, ...dropAttempt() });
         try {
-          await complete(outcome.session);
+          await complete(outcome.session, provider);
         } catch (error) {
           deps.log.error('[Auth] the signed-in session could not be applied:', failureMessage(error));
         }
@@ -252,7 +253,7 @@ export function createProviderFlow(deps: ProviderFlowDeps, mode: () => ButtonGro
       return false;
     }
     if (myEpoch === epoch) set({ pendingProvider: null, sheetOpen: false, ...dropAttempt() });
-    await complete(session);
+    await complete(session, provider);
     return true;
   }
 
@@ -269,7 +270,7 @@ export function createProviderFlow(deps: ProviderFlowDeps, mode: () => ButtonGro
         signal: abort.signal,
       });
       if (myEpoch === epoch) set({ pendingProvider: null, ...dropAttempt() });
-      await complete(session);
+      await complete(session, provider);
     } catch (error) {
       if (abort.signal.aborted && myEpoch !== epoch) return;
       report(error, provider);
@@ -365,7 +366,7 @@ export function createProviderFlow(deps: ProviderFlowDeps, mode: () => ButtonGro
       if (myEpoch !== epoch || disposed) return;
       if (outcome?.kind === 'success') {
         set({ pendingProvider: null, busyProvider: null, ...dropAttempt() });
-        await complete(outcome.session).catch((error: unknown) =>
+        await complete(outcome.session, provider).catch((error: unknown) =>
           deps.log.error('[Auth] the signed-in session could not be applied:', failureMessage(error)),
         );
         return;
