@@ -1,8 +1,10 @@
 /**
  * The page's root: the connectivity banner, then the application behind its gate and the update
  * banner, inside the root error boundary. The account-deletion address gets its stand-alone page instead.
+ * The sign-in dialog host sits under both, so any page can open the dialog.
  */
 import { Suspense, useEffect } from 'react';
+import { AuthDialogHost } from './account/signin';
 import { AppGate } from './foundation/boot/AppGate';
 import { RootErrorBoundary } from './foundation/boot/RootErrorBoundary';
 import type { RootRoute } from './foundation/boot/route';
@@ -27,6 +29,7 @@ export function App({ route }: { route: RootRoute }) {
           <UpdateBanner />
         </>
       )}
+      <AuthDialogHost />
     </RootErrorBoundary>
   );
 }

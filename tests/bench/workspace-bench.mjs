@@ -4,6 +4,7 @@
 //  - opening the command palette with every entry listed (key press to the rendered list).
 //   node tests/bench/workspace-bench.mjs [runs]     (needs web/dist-test and build-test/server/vask-server)
 import { BASE_URL, launchBrowser, startServer } from '../e2e/harness.mjs';
+import { submitRegistration } from '../e2e/flows.mjs';
 
 const runs = Number(process.argv[2] || 9);
 const PANELS = 30;
@@ -23,9 +24,7 @@ async function signIn(context) {
   await page.goto(`${BASE_URL}/`);
   await page.waitForSelector('[data-gate="tour"]', { timeout: 15000 });
   await page.getByRole('button', { name: 'Skip' }).click();
-  await page.getByLabel('Email').fill(`bench-${Date.now()}@example.com`);
-  await page.getByLabel('Password').fill('correct horse battery staple');
-  await page.getByRole('button', { name: 'Create account' }).click();
+  await submitRegistration(page, { email: `bench-${Date.now()}@example.com` });
   await waitForDock(page);
   // Outside the shell the session lives in memory; this window keeps it across the reloads.
   const keeper = await context.newPage();

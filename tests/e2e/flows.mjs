@@ -18,6 +18,21 @@ export function uniqueEmail(tag) {
   return `${tag}-${Date.now()}-${Math.random().toString(36).slice(2, 8)}@example.com`;
 }
 
+/** Unfolds the e-mail form of the sign-in screen in its current mode ("register" or "login"). */
+export async function openEmailForm(page, mode) {
+  await page.getByRole('button', { name: mode === 'login' ? 'Sign in with email' : 'Create account with email' }).click();
+}
+
+/** Fills and sends the registration form of the sign-in screen (it must be showing). */
+export async function submitRegistration(page, { email, password = TEST_PASSWORD, name } = {}) {
+  await openEmailForm(page, 'register');
+  if (name !== undefined) await page.getByLabel('Name (optional)').fill(name);
+  await page.getByLabel('Email', { exact: true }).fill(email);
+  await page.getByLabel('Password', { exact: true }).fill(password);
+  await page.getByLabel('Confirm password', { exact: true }).fill(password);
+  await page.getByRole('button', { name: 'Create account', exact: true }).click();
+}
+
 /** Registers a fresh account through the sign-in screen and waits for the main screen; returns its e-mail. */
 export async function registerThroughUi(page, tag) {
   const email = uniqueEmail(tag);
@@ -25,9 +40,7 @@ export async function registerThroughUi(page, tag) {
   await waitForGate(page, 'tour');
   await page.getByRole('button', { name: 'Skip' }).click();
   await waitForGate(page, 'auth');
-  await page.getByLabel('Email').fill(email);
-  await page.getByLabel('Password').fill(TEST_PASSWORD);
-  await page.getByRole('button', { name: 'Create account' }).click();
+  await submitRegistration(page, { email });
   await waitForGate(page, 'main-shell');
   return email;
 }

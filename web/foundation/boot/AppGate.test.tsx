@@ -68,22 +68,33 @@ describe('AppGate', () => {
     render(<AppGate />);
     fireEvent.click(await screen.findByRole('button', { name: 'Skip' }));
     expect(localStorage.getItem('vask-v3-tour-completed')).toBe('1');
-    expect((await screen.findByTestId('screen-auth')).querySelector('form')?.dataset.mode).toBe('register');
+    expect((await screen.findByTestId('screen-auth')).dataset.mode).toBe('register');
   });
 
   it.each([
-    ['Get started', 'register', 'register'],
-    ['Sign in', 'login', 'login'],
-  ] as const)('"%s" on the welcome screen opens the %s form, which calls %s', async (button, mode, operation) => {
+    ['Get started', 'register', 'Create account with email', 'register'],
+    ['Sign in', 'login', 'Sign in with email', 'login'],
+  ] as const)('"%s" on the welcome screen opens the %s screen, whose e-mail form calls %s', async (button, mode, unfold, operation) => {
     useAuthStore.setState({ isInitialized: true } as never);
     render(<AppGate />);
     fireEvent.click(await screen.findByRole('button', { name: new RegExp(`^${button}`) }));
-    const form = (await screen.findByTestId('screen-auth')).querySelector('form')!;
-    expect(form.dataset.mode).toBe(mode);
+    expect((await screen.findByTestId('screen-auth')).dataset.mode).toBe(mode);
+    fireEvent.click(screen.getByRole('button', { name: unfold }));
     fireEvent.change(screen.getByLabelText('Email'), { target: { value: ' ada@example.com ' } });
-    fireEvent.change(screen.getByLabelText('Password'), { target: { value: 'pw-123456' } });
-    await act(async () => fireEvent.submit(form));
-    expect(useAuthStore.getState()[operation]).toHaveBeenCalledWith('ada@example.com', 'pw-123456');
+    fireEvent.change(screen.getByLabelText('Password', { exact: true }), { target: { value: 'pw-123456' } });
+    if (mode === 'register') fireEvent.change(screen.getByLabelText('Confirm password'), { target: { value: 'pw-123456' } });
+    await act(async () => fireEvent.submit(screen.getByTestId('screen-auth').querySelector('form')!));
+    const args = operation === 'register' ? ['ada@example.com', 'pw-123456', undefined] : ['ada@example.com', 'pw-123456'];
+    expect(useAuthStore.getState()[operation]).toHaveBeenCalledWith(...args);
+  });
+
+  it('the sign-in screen\'s Back returns to the welcome screen', async () => {
+    useAuthStore.setState({ isInitialized: true } as never);
+    render(<AppGate />);
+    act(() => useGateStore.getState().requestAuth('login'));
+    await screen.findByTestId('screen-auth');
+    fireEvent.click(screen.getByRole('button', { name: 'Back' }));
+    expect(await screen.findByTestId('screen-welcome')).toBeTruthy();
   });
 
   it('writes the boot line once for each change of screen', async () => {

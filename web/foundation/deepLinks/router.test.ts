@@ -2,7 +2,8 @@ import { describe, expect, it, vi } from 'vitest';
 import { attachDeepLinkRouter, createDeepLinkRouter, type DeepLinkDeps } from './router';
 
 const USER = encodeURIComponent(JSON.stringify({ id: 'u1', email: 'a@b.c' }));
-const CALLBACK = `vask://auth-callback?accessToken=secret-a&refreshToken=secret-r&user=${USER}`;
+const ATTEMPT = 'a'.repeat(64);
+const CALLBACK = `vask://auth-callback?accessToken=secret-a&refreshToken=secret-r&user=${USER}&attempt=${ATTEMPT}`;
 
 function fakeDeps(overrides: Partial<DeepLinkDeps> = {}) {
   const steps: string[] = [];
@@ -15,6 +16,10 @@ function fakeDeps(overrides: Partial<DeepLinkDeps> = {}) {
     }),
     setTokens: vi.fn(async (a: string) => {
       steps.push(`setTokens ${a}`);
+    }),
+    isPendingAttempt: vi.fn((hash: string) => hash === ATTEMPT),
+    endAttempt: vi.fn((hash: string) => {
+      steps.push(`end ${hash.slice(0, 4)}`);
     }),
     rememberAttributionToken: vi.fn((token: string) => {
       steps.push(`attribution ${token}`);
@@ -46,6 +51,7 @@ describe('deep-link router', () => {
     ]);
     expect(steps).toEqual([
       'focus',
+      'end aaaa',
       'setTokens secret-a',
       'track auth_succeeded',
       'dispatch vask:auth-deeplink-complete',
@@ -70,7 +76,7 @@ describe('deep-link router', () => {
     const first = router.deliver([CALLBACK]);
     const second = router.deliver(['vask://attribution?token=later']);
     await new Promise((r) => setTimeout(r, 0));
-    expect(steps).toEqual(['focus']);
+    expect(steps).toEqual(['focus', 'end aaaa']);
     finish();
     await Promise.all([first, second]);
     expect(steps.indexOf('tokens applied')).toBeLessThan(steps.indexOf('attribution later'));
@@ -86,6 +92,29 @@ describe('deep-link router', () => {
     expect(steps).toEqual(['focus']);
   });
 
+  it.each([
+    ['no attempt', `vask://auth-callback?accessToken=secret-a&refreshToken=secret-r&user=${USER}`],
+    ['an attempt this page did not start', `vask://auth-callback?accessToken=secret-a&refreshToken=secret-r&user=${USER}&attempt=${'b'.repeat(64)}`],
+  ])('ignores a complete callback with %s: no login by a foreign link', async (_, url) => {
+    const { deps, steps } = fakeDeps();
+    await createDeepLinkRouter(deps).deliver([url]);
+    expect(steps).toEqual(['focus']);
+    expect(deps.setTokens).not.toHaveBeenCalled();
+  });
+
+  it('signs in once for a link delivered twice', async () => {
+    let pending = true;
+    const { deps } = fakeDeps({
+      isPendingAttempt: vi.fn(() => pending),
+      endAttempt: vi.fn(() => {
+        pending = false;
+      }),
+    });
+    await createDeepLinkRouter(deps).deliver([CALLBACK, CALLBACK]);
+    expect(deps.setTokens).toHaveBeenCalledTimes(1);
+    expect(deps.dispatch).toHaveBeenCalledTimes(1);
+  });
+
   it('logs a failure with scheme and host only and goes on with the next URL', async () => {
     const { deps, steps, warnings } = fakeDeps({
       setTokens: vi.fn(async () => {
@@ -93,7 +122,7 @@ describe('deep-link router', () => {
       }),
     });
     await createDeepLinkRouter(deps).deliver([
-      'vask://auth-callback?accessToken=secret-a&refreshToken=secret-r&user=%7Bsecret-user',
+      `vask://auth-callback?accessToken=secret-a&refreshToken=secret-r&user=%7Bsecret-user&attempt=${ATTEMPT}`,
       'http://[broken?token=secret-t',
       CALLBACK,
       'vask://attribution?token=att-2',

@@ -14,6 +14,10 @@ export interface DeepLinkDeps {
   listen(event: string, handler: (payload: unknown) => void): Promise<unknown>;
   focusWindow(): Promise<unknown>;
   setTokens(accessToken: string, refreshToken: string, user: unknown): Promise<void>;
+  /** Whether a sign-in attempt with this hash is waiting in this page. */
+  isPendingAttempt(attemptHash: string): boolean;
+  /** Spends the attempt, so the same link cannot sign in twice. */
+  endAttempt(attemptHash: string): void;
   rememberAttributionToken(token: string): void;
   track(event: string, properties?: Record<string, unknown>): void;
   dispatch(event: Event): void;
@@ -48,6 +52,9 @@ async function handleUrl(deps: DeepLinkDeps, text: string): Promise<void> {
       const callback = readAuthCallback(url);
       if (callback.kind === 'incomplete') return;
       if (callback.kind === 'invalid-user') throw new DeepLinkFailure('user is not valid JSON');
+      // Only the attempt this page started may sign it in; anyone can send a link of the scheme.
+      if (callback.attempt === null || !deps.isPendingAttempt(callback.attempt)) return;
+      deps.endAttempt(callback.attempt);
       await deps.setTokens(callback.accessToken, callback.refreshToken, callback.user);
       deps.track('auth_succeeded', { method: 'oauth_deeplink' });
       deps.dispatch(new CustomEvent(AUTH_DEEPLINK_COMPLETE_EVENT));

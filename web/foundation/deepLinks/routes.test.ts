@@ -33,7 +33,8 @@ describe('routeOf', () => {
 describe('readAuthCallback', () => {
   const user = encodeURIComponent(JSON.stringify({ id: 'u1', email: 'a@b.c' }));
   it.each([
-    [`vask://auth-callback?accessToken=a&refreshToken=r&user=${user}`, { kind: 'complete', accessToken: 'a', refreshToken: 'r', user: { id: 'u1', email: 'a@b.c' } }],
+    [`vask://auth-callback?accessToken=a&refreshToken=r&user=${user}`, { kind: 'complete', accessToken: 'a', refreshToken: 'r', user: { id: 'u1', email: 'a@b.c' }, attempt: null }],
+    [`vask://auth-callback?accessToken=a&refreshToken=r&user=${user}&attempt=abc`, { kind: 'complete', accessToken: 'a', refreshToken: 'r', user: { id: 'u1', email: 'a@b.c' }, attempt: 'abc' }],
     [`vask://auth-callback?refreshToken=r&user=${user}`, { kind: 'incomplete' }],
     [`vask://auth-callback?accessToken=a&user=${user}`, { kind: 'incomplete' }],
     ['vask://auth-callback?accessToken=a&refreshToken=r', { kind: 'incomplete' }],

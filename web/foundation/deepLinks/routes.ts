@@ -16,7 +16,7 @@ export interface BrokerageCallbackResult {
 }
 
 export type AuthCallback =
-  | { kind: 'complete'; accessToken: string; refreshToken: string; user: unknown }
+  | { kind: 'complete'; accessToken: string; refreshToken: string; user: unknown; attempt: string | null }
   | { kind: 'incomplete' }
   | { kind: 'invalid-user' };
 
@@ -50,13 +50,18 @@ export function describeForLog(text: string): { scheme: string; host: string } {
   return { scheme, host: host.slice(host.lastIndexOf('@') + 1) };
 }
 
+/**
+ * The parameters of an "auth-callback" URL. `attempt` is the hash of the sign-in attempt the
+ * server finished; the caller decides whether that attempt is one of its own.
+ */
 export function readAuthCallback(url: URL): AuthCallback {
   const accessToken = url.searchParams.get('accessToken');
   const refreshToken = url.searchParams.get('refreshToken');
   const userText = url.searchParams.get('user');
   if (!accessToken || !refreshToken || !userText) return { kind: 'incomplete' };
+  const attempt = url.searchParams.get('attempt') || null;
   try {
-    return { kind: 'complete', accessToken, refreshToken, user: JSON.parse(userText) };
+    return { kind: 'complete', accessToken, refreshToken, user: JSON.parse(userText), attempt };
   } catch {
     return { kind: 'invalid-user' };
   }

@@ -4,6 +4,7 @@
  */
 import { analytics, rememberAttributionToken } from '../analytics';
 import { isUserRecord, useAuthStore } from '../session';
+import { endAuthAttempt, isPendingAttempt } from '../session/authAttempt';
 import { invoke, listen } from '../shell/bridge';
 import { attachDeepLinkRouter } from './router';
 
@@ -17,6 +18,8 @@ export function startDeepLinkRouter(): Promise<boolean> {
       if (!isUserRecord(user)) throw new Error('not a user record');
       await useAuthStore.getState().setTokens(accessToken, refreshToken, user);
     },
+    isPendingAttempt,
+    endAttempt: endAuthAttempt,
     rememberAttributionToken,
     track: (event, properties) => analytics.track(event, properties),
     dispatch: (event) => window.dispatchEvent(event),

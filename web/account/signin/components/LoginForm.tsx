@@ -1,0 +1,80 @@
+/** The e-mail and password sign-in form. */
+import { Loader2 } from 'lucide-react';
+import { useState, type FormEvent } from 'react';
+import { useTranslation } from '../../../foundation/i18n/useTranslation';
+import { useAuthStore } from '../../../foundation/session/authStore';
+import { canSubmitLogin, loginMessages, type Touched } from '../logic/formValidation';
+import { PasswordInput } from './PasswordInput';
+import { fieldMessageClass, inputClass, labelClass, primaryButtonClass } from './styles';
+
+export interface LoginFormProps {
+  /** The dialog's compact form has no password-reset link. */
+  onForgotPassword?: (email: string) => void;
+  idPrefix: string;
+}
+
+export function LoginForm({ onForgotPassword, idPrefix }: LoginFormProps) {
+  const t = useTranslation();
+  const isLoading = useAuthStore((s) => s.isLoading);
+  const [email, setEmail] = useState('');
+  const [password, setPassword] = useState('');
+  const [touched, setTouched] = useState<Touched>({});
+  const messages = loginMessages({ email, password }, touched);
+
+  const edit = (apply: () => void) => {
+    apply();
+    if (useAuthStore.getState().error) useAuthStore.getState().clearError();
+  };
+
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    setTouched({ email: true, password: true });
+    if (!canSubmitLogin({ email, password }, useAuthStore.getState().isLoading)) return;
+    void useAuthStore.getState().login(email.trim(), password);
+  };
+
+  return (
+    <form onSubmit={submit} noValidate data-form="login" className="flex flex-col gap-3.5">
+      <div className={labelClass}>
+        <label htmlFor={`${idPrefix}-email`}>{t('signin.fields.email')}</label>
+        <input
+          id={`${idPrefix}-email`}
+          type="email"
+          name="email"
+          autoComplete="email"
+          value={email}
+          aria-invalid={messages.email !== null}
+          onChange={(e) => edit(() => setEmail(e.target.value))}
+          onBlur={() => setTouched((s) => ({ ...s, email: true }))}
+          className={inputClass}
+        />
+        {messages.email && <span className={fieldMessageClass}>{t(`signin.messages.${messages.email}`)}</span>}
+      </div>
+      <div className={labelClass}>
+        <div className="flex items-center justify-between">
+          <label htmlFor={`${idPrefix}-password`}>{t('signin.fields.password')}</label>
+          {onForgotPassword && (
+            <button type="button" onClick={() => onForgotPassword(email)} className="text-[11px] text-zinc-500 transition hover:text-ink">
+              {t('signin.actions.forgotPassword')}
+            </button>
+          )}
+        </div>
+        <PasswordInput
+          id={`${idPrefix}-password`}
+          name="password"
+          autoComplete="current-password"
+          value={password}
+          aria-invalid={messages.password !== null}
+          onChange={(e) => edit(() => setPassword(e.target.value))}
+          onBlur={() => setTouched((s) => ({ ...s, password: true }))}
+        />
+        {messages.password && <span className={fieldMessageClass}>{t(`signin.messages.${messages.password}`)}</span>}
+      </div>
+      <button type="submit" disabled={!canSubmitLogin({ email, password }, isLoading)} className={`${primaryButtonClass} mt-1`}>
+        {isLoading && <Loader2 className="h-4 w-4 animate-spin" aria-hidden />}
+        {t('signin.actions.signIn')}
+      </button>
+    </form>
+  );
+}
+
