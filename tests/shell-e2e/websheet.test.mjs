@@ -117,7 +117,8 @@ async function sheetOutcome(main) {
 async function sheetPage(shell, pathname) {
   const target = await waitForTarget(shell.port, (t) => t.type === 'page' && t.url.startsWith(`${idpOrigin}${pathname}`), 20000, shell.proc);
   const session = await connect(target);
-  await waitFor(session, "document.readyState === 'complete'");
+  // The target is listed before its first document has loaded.
+  await waitFor(session, `location.href.startsWith(${JSON.stringify(idpOrigin + pathname)}) && document.readyState === 'complete'`, 20000);
   return session;
 }
 

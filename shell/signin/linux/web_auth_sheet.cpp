@@ -114,9 +114,12 @@ WebAuthSheet::WebAuthSheet(QWidget* anchor, QWebEngineProfile* profile, QUrl aut
 
   connect(page, &QWebEnginePage::urlChanged, this, &WebAuthSheet::showHost);
   connect(page, &QWebEnginePage::windowCloseRequested, this, &QDialog::reject);
-  // A refused callback navigation can also surface as a failed load of that URL.
+  // The web engine does not consult acceptNavigationRequest for server redirects: a redirect to
+  // the callback scheme surfaces as a load of that URL that the policy above stopped.
   connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-    if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && isCallbackUrl(info.url(), callbackScheme_)) {
+    const bool ended = info.status() == QWebEngineLoadingInfo::LoadStoppedStatus ||
+                       info.status() == QWebEngineLoadingInfo::LoadFailedStatus;
+    if (ended && isCallbackUrl(info.url(), callbackScheme_)) {
       finishWithCallback(info.url());
     }
   });
