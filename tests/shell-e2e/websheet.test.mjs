@@ -243,3 +243,14 @@ test('the sheet keeps its cookies across a restart of the shell', async () => {
   await second.stop();
   assert.equal(existsSync(openerLog) ? readFileSync(openerLog, 'utf8') : '', '');
 });
+
+test('quitting with the sheet open ends the process cleanly', async () => {
+  const { shell, main } = await startShell();
+  await startSheet(main, `${idpOrigin}/login?quit=1`);
+  (await sheetPage(shell, '/login')).close();
+  main.evaluate(`window.__VASK_INTERNALS__.invoke('plugin:__test|trigger_menu', { id: 'quit' })`).catch(() => {});
+  // The thread waiting for the sheet is released (the sheet counts as cancelled), so nothing hangs.
+  const result = await Promise.race([shell.exit, sleep(20000).then(() => ({ timedOut: true }))]);
+  assert.deepEqual(result, { code: 0, signal: null }, shell.stderr().slice(-2000));
+  assert.doesNotMatch(shell.stderr(), /Release of profile requested but WebEnginePage still not deleted/);
+});
