@@ -76,7 +76,7 @@ void setupStep(ShellRuntime& runtime) {
                        [&bridge = runtime.bridge](const std::string& id) { emitMenuEvent(bridge, id); });
   if (config::kTestHooks && testSetupFailureRequested()) throw std::runtime_error("registering apple-signin: test failure");
   if (auto error = signin::registerAppleSignIn(runtime.router)) throw std::runtime_error("registering apple-signin: " + *error);
-  if (auto error = signin::registerWebAuth(runtime.router)) throw std::runtime_error("registering web-auth: " + *error);
+  if (auto error = signin::registerWebAuth(runtime.router, runtime.dataDir)) throw std::runtime_error("registering web-auth: " + *error);
 }
 
 int runApplication(int argc, char** argv, const config::ShellConfig& shellConfig, std::string& relaunch);

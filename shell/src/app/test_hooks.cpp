@@ -1,9 +1,14 @@
 #include "app/test_hooks.h"
 
 #include <QAction>
-#include <QFile>
 #include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPixmap>
+#include <QScreen>
 #include <QWebEngineView>
 #include <cstdlib>
 #include <stdexcept>
@@ -49,6 +54,39 @@ std::optional<std::string> testApiUrl() {
   return std::string(url);
 }
 
+namespace {
+
+// The web sign-in sheet, when one is open (found by its object name, so this file needs none of
+// the sign-in code).
+QDialog* openAuthSheet() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->objectName() == QLatin1String("web-auth-sheet") && widget->isVisible()) return qobject_cast<QDialog*>(widget);
+  }
+  return nullptr;
+}
+
+nlohmann::json authSheetInfo() {
+  QDialog* sheet = openAuthSheet();
+  if (!sheet) return {{"open", false}};
+  const QWidget* anchor = sheet->parentWidget();
+  const auto* host = sheet->findChild<QLineEdit*>(QStringLiteral("web-auth-host"));
+  const auto* security = sheet->findChild<QLabel*>(QStringLiteral("web-auth-security"));
+  const QPoint sheetCentre = sheet->frameGeometry().center();
+  const QPoint anchorCentre = anchor ? anchor->frameGeometry().center() : QPoint();
+  return {{"open", true},
+          {"title", sheet->windowTitle().toStdString()},
+          {"width", sheet->width()},
+          {"height", sheet->height()},
+          {"windowModal", sheet->windowModality() == Qt::WindowModal},
+          {"anchor", anchor ? anchor->objectName().toStdString() : std::string()},
+          {"offsetFromAnchorCentre", {sheetCentre.x() - anchorCentre.x(), sheetCentre.y() - anchorCentre.y()}},
+          {"host", host ? host->text().toStdString() : std::string()},
+          {"hostReadOnly", host && host->isReadOnly()},
+          {"security", security ? security->text().toStdString() : std::string()}};
+}
+
+}  // namespace
+
 void registerTestCommands(ShellRuntime& runtime) {
   ShellRuntime* rt = &runtime;
   auto error = runtime.router.registerFamily(
@@ -76,6 +114,35 @@ void registerTestCommands(ShellRuntime& runtime) {
              if (!rt->window) throw std::runtime_error("no window");
              rt->window->showMinimized();
              reply.resolve(nullptr);
+           }},
+          {"hide_windows",
+           [](const nlohmann::json&, const bridge::CommandContext&, bridge::CommandReply reply) {
+             int hidden = 0;
+             for (QWidget* widget : QApplication::topLevelWidgets()) {
+               if (widget->isWindow() && widget->isVisible()) {
+                 widget->hide();
+                 ++hidden;
+               }
+             }
+             reply.resolve(hidden);
+           }},
+          {"auth_sheet",
+           [](const nlohmann::json&, const bridge::CommandContext&, bridge::CommandReply reply) { reply.resolve(authSheetInfo()); }},
+          {"close_auth_sheet",
+           [](const nlohmann::json&, const bridge::CommandContext&, bridge::CommandReply reply) {
+             QDialog* sheet = openAuthSheet();
+             reply.resolve(sheet != nullptr);
+             // Closed the way the window manager closes it, after this call has been answered.
+             if (sheet) QMetaObject::invokeMethod(sheet, &QWidget::close, Qt::QueuedConnection);
+           }},
+          {"grab_screen",
+           [](const nlohmann::json& args, const bridge::CommandContext&, bridge::CommandReply reply) {
+             // The whole (virtual) screen, native windows included, for looking at what the page
+             // cannot capture: dialogs, their frames and strips.
+             QScreen* screen = QGuiApplication::primaryScreen();
+             const QString path = QString::fromStdString(args.value("path", ""));
+             if (!screen || path.isEmpty()) throw std::runtime_error("no screen or no path");
+             reply.resolve(screen->grabWindow(0).save(path, "PNG"));
            }},
           {"process_id",
            [](const nlohmann::json&, const bridge::CommandContext&, bridge::CommandReply reply) {

@@ -59,7 +59,7 @@ const std::initializer_list<FamilyGrant> kMainWindowGrant = {
 };
 
 const FamilyGrant kTestGrant = {
-    "__test", {"trigger_menu", "resize", "window_size", "minimize", "process_id"}};
+    "__test", {"trigger_menu", "resize", "window_size", "minimize", "process_id", "hide_windows", "auth_sheet", "close_auth_sheet", "grab_screen"}};
 
 void allowFamily(CommandGrant& grant, const FamilyGrant& family) {
   for (const char* command : family.commands) {

@@ -16,6 +16,11 @@ void CommandReply::resolve(const nlohmann::json& value) const {
   state_->sink(true, value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
+void CommandReply::resolveOrdered(const nlohmann::ordered_json& value) const {
+  if (state_->done.exchange(true)) return;
+  state_->sink(true, value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
 void CommandReply::reject(const std::string& message) const {
   if (state_->done.exchange(true)) return;
   state_->sink(false, message);

@@ -20,6 +20,8 @@ class CommandReply {
   explicit CommandReply(Sink sink);
 
   void resolve(const nlohmann::json& value) const;
+  // For results whose key order the page relies on (a plain json object sorts its keys).
+  void resolveOrdered(const nlohmann::ordered_json& value) const;
   void reject(const std::string& message) const;
   bool settled() const;
 
