@@ -60,7 +60,7 @@ function LanguageButtons() {
           type="button"
           aria-pressed={locale === code}
           onClick={() => setLocaleOverride(code)}
-          className={`h-7 w-9 rounded-md text-xs font-medium uppercase ${locale === code ? 'bg-accent/15 text-accent ring-1 ring-accent/40' : 'text-muted hover:bg-white/5 hover:text-ink'}`}
+          className={`h-7 w-9 rounded-md text-xs font-medium ${locale === code ? 'bg-accent/15 text-accent ring-1 ring-accent/40' : 'text-muted hover:bg-white/5 hover:text-ink'}`}
         >
           {code}
         </button>
@@ -231,7 +231,7 @@ export function DeletionPage() {
 
   const terms = ACCOUNT_CONFIG.termsUrl;
   return (
-    <div data-testid="screen-delete-account" className="h-full min-h-screen w-full overflow-y-auto bg-canvas text-ink">
+    <div data-testid="screen-delete-account" className="min-h-full w-full bg-canvas text-ink">
       <header className="border-b border-edge">
         <div className="mx-auto flex max-w-3xl items-center justify-between px-6 py-4">
           <div className="flex items-center gap-2.5">
