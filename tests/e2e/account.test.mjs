@@ -263,7 +263,7 @@ describe('account management', () => {
       assert.deepEqual(events[0], { type: 'open-auth-modal', detail: { mode: 'login' } });
       assert.ok(events.some((e) => e.type === 'close-auth-modal'), JSON.stringify(events));
 
-      await page.getByRole('button', { name: 'de' }).click();
+      await page.getByRole('button', { name: 'de', exact: true }).click();
       await page.getByRole('heading', { name: 'Dein Vask Terminal-Konto löschen' }).waitFor();
       assert.equal(await page.evaluate(() => localStorage.getItem('vask:locale-override')), 'de');
     } finally {
