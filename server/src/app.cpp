@@ -7,6 +7,8 @@
 #include "auth/server_secret.h"
 #include "db/migrations.h"
 #include "log.h"
+#include "signin/dev_identity_provider.h"
+#include "signin/provider_signin.h"
 
 #if VASK_HAS_MARKET
 #include "market/market_engine.h"
@@ -47,8 +49,10 @@ App::App(Config config) : config_(std::move(config)), clock_(config_.clock) {
 #endif
   http_ = std::make_unique<http::HttpServer>(
       http::ServerDeps{config_, clock_, *auth_, *rateLimiter_, *idempotency_, faults_});
-  context_ = std::make_unique<routes::AppContext>(routes::AppContext{
-      config_, clock_, repos_, *auth_, *rateLimiter_, faults_, *http_, status_, *outbox_, market_.get()});
+  setUpProviderSignIn();
+  context_ = std::make_unique<routes::AppContext>(routes::AppContext{config_, clock_, repos_, *auth_, *rateLimiter_,
+                                                                     faults_, *http_, status_, *outbox_, market_.get(),
+                                                                     *signin_, devIdp_.get()});
   registerRoutes();
   log::info("server_ready", {{"dataDir", config_.dataDir.string()},
                              {"schema", schema},
@@ -58,6 +62,19 @@ App::App(Config config) : config_(std::move(config)), clock_(config_.clock) {
 }
 
 App::~App() { stop(); }
+
+void App::setUpProviderSignIn() {
+  signin_ = std::make_unique<signin::ProviderSignIn>(*auth_, *repos_.identities, clock_);
+  if (config_.devIdentityProvider) {
+    devIdp_ = std::make_unique<signin::DevIdentityProvider>(
+        auth::loadOrCreateKeyFile(config_.dataDir / "dev-idp.key"), clock_,
+        [this] { return config_.effectivePublicUrl(http_->port()); });
+  }
+  // Only the development provider is built in; a real provider's client would be plugged in here.
+  auto client = [this](const char* id) { return devIdp_ ? &devIdp_->endpoint(id) : nullptr; };
+  signin_->configure({"apple", "Apple", config_.appleServicesId, client("apple")});
+  signin_->configure({"google", "Google", config_.googleClientId, client("google")});
+}
 
 void App::registerRoutes() {
   auto& router = http_->router();
@@ -69,11 +86,14 @@ void App::registerRoutes() {
   routes::registerMarketRoutes(router, ctx);
   routes::registerStatusRoutes(router, ctx);
   routes::registerUpdaterRoutes(router, ctx);
+  routes::registerProviderSignInRoutes(router, ctx);
+  if (devIdp_) routes::registerDevIdentityProviderRoutes(router, ctx);
 #if VASK_HAS_MARKET
   routes::registerChatRoutes(router, ctx, *db_);
 #endif
   router.reservePrefix("__test");  // 404 JSON when the hooks are off, never the web UI
-  if (config_.testHooks) routes::registerTestHookRoutes(router, ctx);
+  router.reservePrefix("dev-idp");
+  if (config_.testHooks) routes::registerTestHookRoutes(router, ctx, *db_);
 }
 
 int App::bind() {

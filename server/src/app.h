@@ -20,6 +20,10 @@
 namespace vask::market {
 class MarketEngine;
 }
+namespace vask::signin {
+class ProviderSignIn;
+class DevIdentityProvider;
+}
 
 namespace vask {
 
@@ -48,10 +52,13 @@ public:
   http::RateLimiter& rateLimiter() { return *rateLimiter_; }
   http::HttpServer& http() { return *http_; }
   Outbox& outbox() { return *outbox_; }
+  signin::ProviderSignIn& signin() { return *signin_; }
+  signin::DevIdentityProvider* devIdentityProvider() { return devIdp_.get(); }
   int port() const { return http_->port(); }
 
 private:
   void registerRoutes();
+  void setUpProviderSignIn();
 
   Config config_;
   Clock clock_;
@@ -64,6 +71,8 @@ private:
   http::FaultRegistry faults_;
   routes::StatusRegistry status_;
   std::unique_ptr<market::MarketEngine> market_;
+  std::unique_ptr<signin::DevIdentityProvider> devIdp_;
+  std::unique_ptr<signin::ProviderSignIn> signin_;
   std::unique_ptr<http::HttpServer> http_;
   std::unique_ptr<routes::AppContext> context_;
   std::thread thread_;

@@ -19,6 +19,9 @@ std::map<std::string, RateRule> Config::defaultRateLimits() {
       {"write", {120, 4}},
       {"telemetry", {120, 2}},
       {"status", {60, 2}},
+      {"signin", {60, 1}},        // provider callbacks and token sign-in, per client address
+      {"signin-poll", {300, 10}},  // the app polls every 1.5 s from up to three loops
+      {"dev-idp", {120, 2}},      // the development identity provider's pages
   };
 }
 
@@ -203,6 +206,13 @@ void applyConfigFile(Config& config) {
           throw bad(key + "." + r.key(), "an object with numbers capacity and refillPerSecond");
         config.rateLimits[r.key()] = {rule["capacity"].get<double>(), rule["refillPerSecond"].get<double>()};
       }
+    } else if (key == "appleServicesId" || key == "googleClientId") {
+      if (!v.is_string() || v.get<std::string>().empty() || v.get<std::string>().size() > 256)
+        throw bad(key, "a non-empty string");
+      (key == "appleServicesId" ? config.appleServicesId : config.googleClientId) = v.get<std::string>();
+    } else if (key == "devIdentityProvider") {
+      if (!v.is_boolean()) throw bad(key, "true or false");
+      config.devIdentityProvider = v.get<bool>();
     } else if (key == "assistant") {
       if (!v.is_object()) throw bad(key, "an object");
       config.assistant = v.dump();

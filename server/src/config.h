@@ -44,6 +44,11 @@ struct Config {
   std::size_t telemetryMaxRows = 200000;
   std::map<std::string, RateRule> rateLimits = defaultRateLimits();
   std::string assistant;  // the "assistant" object as JSON text; the chat routes read it
+  // Provider sign-in: the ids the providers issued to this app, and the built-in development
+  // identity provider that stands in for both (on unless switched off).
+  std::string appleServicesId = "com.vask.terminal.signin";
+  std::string googleClientId = "vask-terminal-desktop.apps.dev";
+  bool devIdentityProvider = true;
 
   static std::map<std::string, RateRule> defaultRateLimits();
   std::string effectivePublicUrl(int boundPort) const;

@@ -4,6 +4,7 @@
 
 #include "db/database.h"
 #include "db/migrations.h"
+#include "signin/dev_identity_provider.h"
 #include "test_support.h"
 
 namespace vask {
@@ -126,6 +127,15 @@ TEST(HttpAccountTest, DeletingTheAccountLeavesNoRowInAnyUserOwnedTable) {
     ASSERT_EQ(server.post("/app/announcement/welcome/dismiss", json::object(), t).status, 200);
     ASSERT_EQ(server.post("/__test/chat/settings", {{"pieceDelayMs", 0}}).status, 200);
     ASSERT_EQ(server.post("/chat/stream", {{"messages", {{{"role", "user"}, {"content", "hello"}}}}}, t).status, 200);
+  }
+  // A Google identity with the same verified address links to each account.
+  for (const char* email : {"gone@example.com", "stays@example.com"}) {
+    const std::int64_t now = server.app().clock().nowSeconds();
+    const std::string idToken = server.app().devIdentityProvider()->sign(
+        {{"iss", server.app().devIdentityProvider()->issuer("google")}, {"aud", server.app().config().googleClientId},
+         {"sub", std::string("google-") + email}, {"email", email}, {"email_verified", true}, {"iat", now},
+         {"exp", now + 600}});
+    ASSERT_EQ(server.post("/auth/google", {{"idToken", idToken}}).status, 200);
   }
   server.post("/auth/forgot-password", {{"email", "gone@example.com"}});
   server.post("/auth/forgot-password", {{"email", "stays@example.com"}});

@@ -107,6 +107,11 @@ TEST_F(RepositoryTest, DeletingAUserRemovesEveryOwnedRowAndKeepsOtherUsersRows) 
     auto chats = chat::makeSqliteChatStore(*db);
     const auto asked = chats->recordQuestion(u->id, "req-1", std::nullopt, "How is NVDA?", "How is NVDA?", 1000);
     chats->recordAnswer(u->id, "req-1", asked->conversationId, "NVDA is up.", "{}", 1000);
+    IdentitySignIn link;
+    link.provider = "google";
+    link.subject = "sub-" + u->id;
+    link.verifiedEmailKey = u->email;
+    ASSERT_TRUE(repos.identities->resolve(link, 1000));
   }
   // Every registered table holds a row for each user, so the check below is not vacuous.
   for (const auto& t : userOwnedTables())

@@ -79,6 +79,9 @@ public:
 
   static void validatePassword(std::string_view password);
 
+  // A new session for a user whose identity was established elsewhere (an identity provider).
+  IssuedSession signInAs(const db::User& user) { return startSession(user); }
+
 private:
   IssuedSession startSession(const db::User& user);
   std::string issueAccessToken(const db::User& user, const std::string& familyId) const;

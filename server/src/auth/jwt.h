@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/json.h"
+
 namespace vask::auth {
 
 struct AccessClaims {
@@ -27,5 +29,10 @@ public:
 private:
   std::string key_;
 };
+
+// Any claims as an HS256 JWT, and back. `verifyHs256` checks the shape, the algorithm and the
+// signature only; the caller checks the claims (issuer, audience, expiry).
+std::string signHs256(const std::string& key, const json& claims);
+std::optional<json> verifyHs256(const std::string& key, std::string_view token);
 
 }  // namespace vask::auth

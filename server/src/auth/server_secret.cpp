@@ -38,8 +38,11 @@ std::string readAll(int fd) {
 }  // namespace
 
 std::string loadOrCreateServerSecret(const std::filesystem::path& dataDir) {
+  return loadOrCreateKeyFile(dataDir / "server.key");
+}
+
+std::string loadOrCreateKeyFile(const std::filesystem::path& path) {
   ensureSodium();
-  const auto path = dataDir / "server.key";
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd >= 0) {
     std::string secret(kSecretBytes, '\0');
@@ -51,7 +54,7 @@ std::string loadOrCreateServerSecret(const std::filesystem::path& dataDir) {
       ::unlink(path.c_str());
       throw ioError("cannot write", path);
     }
-    log::info("server_secret_created", {{"file", path.string()}});
+    log::info("key_file_created", {{"file", path.string()}});
     return secret;
   }
   if (errno != EEXIST) throw ioError("cannot create", path);
@@ -61,13 +64,13 @@ std::string loadOrCreateServerSecret(const std::filesystem::path& dataDir) {
   struct stat st {};
   if (::fstat(fd, &st) == 0 && (st.st_mode & 0077) != 0) {
     // Someone loosened the mode; put it back rather than run with a readable key.
-    if (::fchmod(fd, 0600) == 0) log::warn("server_secret_mode_fixed", {{"file", path.string()}});
+    if (::fchmod(fd, 0600) == 0) log::warn("key_file_mode_fixed", {{"file", path.string()}});
   }
   std::string secret = readAll(fd);
   ::close(fd);
   if (secret.size() != kSecretBytes)
     throw std::runtime_error(path.string() + " is damaged (expected " + std::to_string(kSecretBytes) +
-                             " bytes); remove it to create a new key, which signs every user out");
+                             " bytes); remove it to create a new key (a new server.key signs every user out)");
   return secret;
 }
 

@@ -10,4 +10,7 @@ namespace vask::auth {
 // Loads `<dataDir>/server.key`, creating it when missing. Throws on a damaged file.
 std::string loadOrCreateServerSecret(const std::filesystem::path& dataDir);
 
+// The same for any 32-byte key file (the development identity provider keeps its own).
+std::string loadOrCreateKeyFile(const std::filesystem::path& file);
+
 }  // namespace vask::auth

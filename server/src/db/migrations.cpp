@@ -234,6 +234,21 @@ CREATE INDEX chat_messages_user ON chat_messages(user_id);
 CREATE UNIQUE INDEX chat_messages_request ON chat_messages(user_id, request_id, role) WHERE request_id IS NOT NULL;
 )sql",
        {{"chat_conversations"}, {"chat_messages"}}},
+
+      {6,
+       "identities linked to accounts",
+       R"sql(
+-- One row per identity-provider account (Apple, Google) that signs in as a user.
+CREATE TABLE user_identities (
+  provider   TEXT NOT NULL,
+  subject    TEXT NOT NULL,              -- the provider's stable id of the person
+  user_id    TEXT NOT NULL REFERENCES users(id),
+  created_at INTEGER NOT NULL,
+  PRIMARY KEY (provider, subject)
+) WITHOUT ROWID;
+CREATE INDEX user_identities_user ON user_identities(user_id);
+)sql",
+       {{"user_identities"}}},
   };
   return list;
 }

@@ -53,6 +53,31 @@ public:
   virtual bool removeDeviceToken(const std::string& token, const std::string& userId) = 0;
 };
 
+// A sign-in through an identity provider (Apple, Google), as the identity table resolves it.
+struct IdentitySignIn {
+  std::string provider;
+  std::string subject;
+  // The provider vouches for this address: an account that has it is linked to the identity.
+  std::optional<std::string> verifiedEmailKey;
+  // The account created when neither the identity nor the address is known (no password).
+  User newUser;
+  std::string newEmailKey;
+};
+
+struct IdentityResolution {
+  User user;
+  bool created = false;
+};
+
+class IdentityRepository {
+public:
+  virtual ~IdentityRepository() = default;
+  // In one transaction: the user linked to (provider, subject); else the account with the
+  // verified address, which gets linked; else `newUser`, created and linked. Nullopt when the new
+  // account's address already belongs to another account.
+  virtual std::optional<IdentityResolution> resolve(const IdentitySignIn& request, std::int64_t now) = 0;
+};
+
 struct AccessState {
   User user;  // without the password hash
   bool familyActive = false;
@@ -160,6 +185,7 @@ struct Repositories {
   std::unique_ptr<IdempotencyRepository> idempotency;
   std::unique_ptr<AppConfigRepository> appConfig;
   std::unique_ptr<TelemetryRepository> telemetry;
+  std::unique_ptr<IdentityRepository> identities;
 };
 
 Repositories makeSqliteRepositories(Database& db);

@@ -12,6 +12,7 @@ Repositories makeSqliteRepositories(Database& db) {
   r.idempotency = std::make_unique<SqliteIdempotencyRepository>(db);
   r.appConfig = std::make_unique<SqliteAppConfigRepository>(db);
   r.telemetry = std::make_unique<SqliteTelemetryRepository>(db);
+  r.identities = std::make_unique<SqliteIdentityRepository>(db);
   return r;
 }
 

@@ -90,4 +90,13 @@ private:
   Database& db_;
 };
 
+class SqliteIdentityRepository final : public IdentityRepository {
+public:
+  explicit SqliteIdentityRepository(Database& db) : db_(db) {}
+  std::optional<IdentityResolution> resolve(const IdentitySignIn& request, std::int64_t now) override;
+
+private:
+  Database& db_;
+};
+
 }  // namespace vask::db

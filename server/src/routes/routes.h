@@ -5,6 +5,7 @@
 #include "auth/auth_service.h"
 #include "clock.h"
 #include "config.h"
+#include "db/database.h"
 #include "db/repositories.h"
 #include "http/faults.h"
 #include "http/rate_limit.h"
@@ -15,6 +16,10 @@
 
 namespace vask::market {
 class MarketEngine;
+}
+namespace vask::signin {
+class ProviderSignIn;
+class DevIdentityProvider;
 }
 
 namespace vask::routes {
@@ -31,6 +36,10 @@ struct AppContext {
   StatusRegistry& status;
   Outbox& outbox;
   market::MarketEngine* market;  // null when the build has no market engine
+  signin::ProviderSignIn& signin;
+  signin::DevIdentityProvider* devIdp;  // null when switched off
+
+  std::string publicUrl() const { return config.effectivePublicUrl(http.port()); }
 };
 
 void registerAuthRoutes(http::Router& router, AppContext& app);
@@ -39,7 +48,11 @@ void registerAppConfigRoutes(http::Router& router, AppContext& app);
 void registerTelemetryRoutes(http::Router& router, AppContext& app);
 void registerMarketRoutes(http::Router& router, AppContext& app);
 void registerStatusRoutes(http::Router& router, AppContext& app);
-void registerTestHookRoutes(http::Router& router, AppContext& app);
+void registerTestHookRoutes(http::Router& router, AppContext& app, db::Database& database);
+// Apple and Google sign-in: the provider callbacks, the app's polls and token sign-in.
+void registerProviderSignInRoutes(http::Router& router, AppContext& app);
+// The development identity provider's authorization and consent pages.
+void registerDevIdentityProviderRoutes(http::Router& router, AppContext& app);
 // The desktop updater's release description and packages (from <data folder>/releases).
 void registerUpdaterRoutes(http::Router& router, AppContext& app);
 // Chat streams and conversations (built with the market); adds its own test hooks.

@@ -1,12 +1,15 @@
 // Test hooks under /__test/, registered only with --test-hooks (which requires a loopback
-// address): fault injection, the clock, token expiry and revocation, the outbox, rate limits and
-// a demonstration event stream.
+// address): fault injection, the clock, token expiry and revocation, the outbox, rate limits,
+// ready-made sessions, a user's rows, and a demonstration event stream.
 #include "auth/auth_service.h"
+#include "db/database.h"
+#include "db/migrations.h"
 #include "errors.h"
 #include "http/json_body.h"
 #include "http/request_context.h"
 #include "http/sse.h"
 #include "routes/routes.h"
+#include "signin/provider_signin.h"
 #include "util/text.h"
 
 namespace vask::routes {
@@ -39,7 +42,7 @@ std::string targetUser(AppContext& app, const json& body) {
 
 }  // namespace
 
-void registerTestHookRoutes(http::Router& router, AppContext& app) {
+void registerTestHookRoutes(http::Router& router, AppContext& app, db::Database& database) {
   router.add("GET", "/__test/health", kHook, [&app](RequestContext& ctx) {
     ctx.sendJson(200, {{"ok", true}, {"clock", clockJson(app.clock)}});
   });
@@ -105,6 +108,64 @@ void registerTestHookRoutes(http::Router& router, AppContext& app) {
     const auto id = targetUser(app, ctx.body());
     app.auth.revokeAllSessions(id, "test_hook");
     ctx.sendJson(200, {{"userId", id}, {"sessions", "revoked"}});
+  });
+
+  // A signed-in account of a given kind, without going through a sign-in page: the account with
+  // that address (created without a password when missing), or a new one with a placeholder address.
+  router.add("POST", "/__test/sessions", kHook, [&app](RequestContext& ctx) {
+    const json& body = ctx.body();
+    const auto email = http::optionalString(body, "email", "email", 254);
+    const auto name = http::optionalString(body, "name", "name", 100);
+    bool placeholder = false;
+    if (auto it = body.find("placeholderEmail"); it != body.end() && !it->is_null()) {
+      if (!it->is_boolean()) throw ApiError::badRequest("placeholderEmail must be true or false");
+      placeholder = it->get<bool>();
+    }
+    if (placeholder && email) throw ApiError::badRequest("Give email or placeholderEmail, not both");
+    const std::string address =
+        placeholder ? signin::newPlaceholderEmail("apple")
+                    : (email ? *email : "user-" + text::randomHex(6) + "@example.com");
+    const auto addr = auth::normalizeEmail(address);
+    auto user = app.repos.users->findByEmailKey(addr.key);
+    if (!user) {
+      db::User u;
+      u.id = text::newUuid();
+      u.email = addr.display;
+      if (name && !text::trim(*name).empty()) u.name = text::trim(*name);
+      u.createdAt = app.clock.nowMillis();
+      app.repos.users->create(u, addr.key, u.createdAt);
+      user = app.repos.users->findByEmailKey(addr.key);
+      if (!user) throw ApiError(500, "The account could not be created", "internal");
+    }
+    const auto s = app.auth.signInAs(*user);
+    ctx.sendJson(200, {{"accessToken", s.accessToken}, {"refreshToken", s.refreshToken},
+                       {"user", auth::userJson(s.user)}});
+  });
+
+  // How many rows a user has in `users` and in every user-owned table. By `email`, or by `userId`
+  // (which still counts after the account is gone).
+  router.add("GET", "/__test/user-rows", kHook, [&app, &database](RequestContext& ctx) {
+    std::optional<std::string> userId = ctx.query("userId");
+    if (!userId) {
+      const auto email = ctx.query("email");
+      if (!email) throw ApiError::badRequest("Give email or userId");
+      if (auto u = app.repos.users->findByEmailKey(text::toLower(text::trim(*email)))) userId = u->id;
+    }
+    json rows = json::object();
+    auto count = [&](const std::string& table, const std::string& column) -> std::int64_t {
+      if (!userId) return 0;
+      return database.read([&](db::Connection& c) {
+        // Names come from the table registry, never from the request.
+        auto st = c.prepare("SELECT count(*) FROM \"" + table + "\" WHERE \"" + column + "\" = ?");
+        st.bind(1, *userId);
+        st.step();
+        return st.getInt(0);
+      });
+    };
+    rows["users"] = count("users", "id");
+    for (const auto& t : db::userOwnedTables()) rows[t.table] = rows.value(t.table, 0) + count(t.table, t.column);
+    json answer = {{"userId", userId ? json(*userId) : json(nullptr)}, {"rows", rows}};
+    ctx.sendJson(200, answer);
   });
 
   // ---- outbox

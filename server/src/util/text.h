@@ -34,4 +34,15 @@ std::optional<std::string> base64UrlDecode(std::string_view s);
 // `n` random bytes encoded as base64url (no padding).
 std::string randomToken(std::size_t n);
 
+// Bytes as lower-case hex digits.
+std::string toHex(std::string_view bytes);
+// `n` random bytes as 2n lower-case hex digits.
+std::string randomHex(std::size_t n);
+
+// Escapes & < > " ' for text and attribute values in HTML.
+std::string htmlEscape(std::string_view s);
+// Percent-encodes everything but the unreserved characters (A-Z a-z 0-9 - . _ ~), for one value
+// of a URL query.
+std::string percentEncode(std::string_view s);
+
 }  // namespace vask::text

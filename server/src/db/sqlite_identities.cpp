@@ -1,0 +1,58 @@
+#include "db/sqlite_repositories.h"
+
+namespace vask::db {
+
+namespace {
+std::optional<User> userWhere(Connection& c, const char* column, const std::string& value) {
+  auto st = c.prepare(std::string("SELECT id, email, name, role, password_hash, token_epoch, created_at FROM users WHERE ") +
+                      column + " = ?");
+  st.bind(1, value);
+  if (!st.step()) return std::nullopt;
+  User u;
+  u.id = st.getText(0);
+  u.email = st.getText(1);
+  u.name = st.getTextOrNull(2);
+  u.role = st.getText(3);
+  u.passwordHash = st.getTextOrNull(4);
+  u.tokenEpoch = st.getInt(5);
+  u.createdAt = st.getInt(6);
+  return u;
+}
+
+void link(Connection& c, const IdentitySignIn& r, const std::string& userId, std::int64_t now) {
+  c.prepare("INSERT INTO user_identities(provider, subject, user_id, created_at) VALUES (?, ?, ?, ?)")
+      .bindAll(r.provider, r.subject, userId, now)
+      .run();
+}
+}  // namespace
+
+std::optional<IdentityResolution> SqliteIdentityRepository::resolve(const IdentitySignIn& r, std::int64_t now) {
+  return db_.write([&](Connection& c) -> std::optional<IdentityResolution> {
+    auto linked = c.prepare("SELECT user_id FROM user_identities WHERE provider = ? AND subject = ?");
+    linked.bindAll(r.provider, r.subject);
+    if (linked.step()) {
+      if (auto u = userWhere(c, "id", linked.getText(0))) return IdentityResolution{*u, false};
+      // A link whose account is gone is stale; the identity starts over.
+      c.prepare("DELETE FROM user_identities WHERE provider = ? AND subject = ?").bindAll(r.provider, r.subject).run();
+    }
+    if (r.verifiedEmailKey) {
+      if (auto u = userWhere(c, "email_key", *r.verifiedEmailKey)) {
+        link(c, r, u->id, now);
+        return IdentityResolution{*u, false};
+      }
+    }
+    const User& n = r.newUser;
+    c.prepare(
+         "INSERT INTO users(id, email, email_key, name, role, password_hash, token_epoch, created_at, updated_at) "
+         "VALUES (?, ?, ?, ?, ?, NULL, 0, ?, ?) ON CONFLICT(email_key) DO NOTHING")
+        .bindAll(n.id, n.email, r.newEmailKey, n.name, n.role, n.createdAt, now)
+        .run();
+    if (c.changes() != 1) return std::nullopt;
+    link(c, r, n.id, now);
+    User created = n;
+    created.passwordHash.reset();
+    return IdentityResolution{created, true};
+  });
+}
+
+}  // namespace vask::db
