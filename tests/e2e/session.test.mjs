@@ -30,6 +30,13 @@ async function testHook(path, body) {
   assert.ok(response.ok, `${path} answered ${response.status}`);
 }
 
+/** Signs out through the account menu and its confirmation dialog. */
+async function logOutThroughUi(page) {
+  await page.getByRole('button', { name: 'Account' }).click();
+  await page.getByRole('menuitem', { name: 'Log Out' }).click();
+  await page.getByRole('dialog').getByRole('button', { name: 'Log Out' }).click();
+}
+
 /** Local-storage keys that name a token or hold one of the given token values. */
 async function localStorageTokens(page, tokens = []) {
   return page.evaluate(
@@ -199,7 +206,7 @@ describe('session', () => {
       await second.goto(`${BASE_URL}/`);
       await waitForGate(second, 'main-shell');
 
-      await page.getByRole('button', { name: 'Log Out' }).click();
+      await logOutThroughUi(page);
       await waitForGate(page, 'welcome');
       await waitForGate(second, 'welcome');
       assert.equal(await second.evaluate(() => localStorage.getItem('vask:user')), null);
@@ -217,7 +224,7 @@ describe('session', () => {
         localStorage.setItem('vask:locale-override', 'en');
         localStorage.setItem('vask:sidebarWidth', '300');
       }, ACCOUNT_LOCAL_KEYS);
-      await page.getByRole('button', { name: 'Log Out' }).click();
+      await logOutThroughUi(page);
       await waitForGate(page, 'welcome');
       const left = await page.evaluate((keys) => keys.filter((k) => localStorage.getItem(k) !== null), ACCOUNT_LOCAL_KEYS);
       assert.deepEqual(left, []);

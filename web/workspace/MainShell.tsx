@@ -3,6 +3,7 @@
  * the AI Activity rail, with the alerts drawer, the command palette and the shortcut sheet.
  */
 import { useEffect, useState } from 'react';
+import { AddEmailBanner } from '../account/manage/AddEmailBanner';
 import { ActivityRailSlot } from './chrome/ActivityRailSlot';
 import { AlertsDrawer, OPEN_ALERTS_DRAWER_EVENT } from './chrome/AlertsDrawer';
 import { ChatSlot } from './chrome/ChatSlot';
@@ -47,6 +48,7 @@ export function MainShell() {
   return (
     <div data-testid="screen-main-shell" className="flex h-full min-h-screen w-full flex-col overflow-hidden bg-canvas text-ink">
       <TitleStrip unreadAlerts={0} onOpenAlerts={() => setAlertsOpen(true)} />
+      <AddEmailBanner />
       <div className="flex min-h-0 flex-1">
         {sidebarCollapsed ? (
           <ExplorerGutter />

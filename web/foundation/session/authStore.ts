@@ -27,10 +27,12 @@ import { invoke, isInShell } from '../shell/bridge';
 import { ACCOUNT_LOCAL_KEYS, SESSION_KEYS } from '../storage/keys';
 import { readString, removeKey, writeString } from '../storage/storage';
 import { appleSignInErrorMessage, signInErrorMessage } from './authErrors';
+import { NOT_AUTHENTICATED_MESSAGE } from './bearerRequest';
 import { installSessionDebugHook } from './debugHook';
 import {
   deleteMe,
   fetchMe,
+  postEmail,
   postApple,
   postForgotPassword,
   postGoogle,
@@ -82,6 +84,12 @@ export interface AuthState {
   refetchMe(): Promise<void>;
   logout(): Promise<void>;
   deleteAccount(): Promise<void>;
+  /**
+   * Adds an e-mail address to the account (one created without one). The server's answer is merged
+   * into `user` and the profile read again. Fails with the server's status (409: the address
+   * belongs to another account).
+   */
+  addEmail(email: string): Promise<void>;
   clearError(): void;
 }
 
@@ -511,11 +519,32 @@ export const useAuthStore = create<AuthState>(() => ({
   },
 
   async deleteAccount() {
-    advanceSessionGeneration();
-    const { accessToken } = state();
-    if (!accessToken) throw new Error('Not authenticated');
-    await deleteMe(accessToken);
+    if (!state().accessToken) throw new Error(NOT_AUTHENTICATED_MESSAGE);
+    // The session stays exactly as it is until the server confirms: a refused or failed deletion
+    // must not cancel the account's work or sign anyone out. The sign-out below starts the new
+    // generation.
+    const assert = captureSessionAssertion();
+    await deleteMe(assert);
+    assert();
     await signOutLocally({ broadcast: true });
+  },
+
+  async addEmail(email) {
+    if (!state().accessToken) throw new Error(NOT_AUTHENTICATED_MESSAGE);
+    const assert = captureSessionAssertion();
+    const fields = await postEmail(email, assert);
+    assert();
+    const current = state();
+    if (current.user && (fields.id === undefined || fields.id === current.user.id)) {
+      const merged = { ...current.user, ...fields, id: current.user.id };
+      if (current.accessToken && current.refreshToken) {
+        await applySession({ accessToken: current.accessToken, refreshToken: current.refreshToken, user: merged }, { continuing: true, assert });
+      } else {
+        setState({ user: merged });
+      }
+    }
+    analytics.track('add_email_saved');
+    await state().refetchMe();
   },
 
   clearError() {

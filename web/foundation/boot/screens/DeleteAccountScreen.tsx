@@ -1,12 +1,6 @@
-/** Stand-in for the stand-alone account-deletion page. */
-import { useTranslation } from '../../i18n/useTranslation';
-import { ScreenFrame } from './ScreenFrame';
+/** The stand-alone account-deletion page ("/delete-account"). */
+import { DeletionPage } from '../../../account/manage/DeletionPage';
 
 export default function DeleteAccountScreen() {
-  const t = useTranslation();
-  return (
-    <ScreenFrame testId="screen-delete-account">
-      <h1 className="text-xl font-semibold tracking-tight">{t('system.deleteAccount')}</h1>
-    </ScreenFrame>
-  );
+  return <DeletionPage />;
 }

@@ -1,3 +1,4 @@
+import { ACCOUNT_MANAGE_DICTIONARIES as accountManage } from '../../../account/manage/i18n';
 import type { InterfaceLanguage } from '../languages';
 import { de } from './de';
 import { en } from './en';
@@ -8,7 +9,13 @@ import { SIGNIN_DICTIONARIES, SIGNIN_NAMESPACE } from '../../../account/signin/i
 
 export type { Dictionary } from './types';
 
-const BASE: Readonly<Record<InterfaceLanguage, Dictionary>> = { en, es, de, fr };
+// Account management's texts sit at the top level next to the base ones.
+const BASE: Readonly<Record<InterfaceLanguage, Dictionary>> = {
+  en: { ...en, ...accountManage.en },
+  es: { ...es, ...accountManage.es },
+  de: { ...de, ...accountManage.de },
+  fr: { ...fr, ...accountManage.fr },
+};
 
 /** Feature folders keep their own dictionary files and register them here, each under its namespace. */
 const REGISTERED: ReadonlyArray<readonly [string, Readonly<Record<InterfaceLanguage, Dictionary>>]> = [

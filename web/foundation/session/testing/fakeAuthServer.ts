@@ -95,6 +95,15 @@ export class FakeAuthServer {
         return new Response(null, { status: 204 });
       case 'GET /auth/me':
         return caller ? json(200, this.user(caller)) : json(401, { message: 'Unauthorized' });
+      case 'POST /auth/email': {
+        if (!caller) return json(401, { message: 'Unauthorized' });
+        const email = body.email ?? '';
+        if ([...this.accounts.values()].some((a) => a.id !== caller && a.email === email)) {
+          return json(409, { message: 'Email already registered' });
+        }
+        this.accounts.get(caller)!.email = email;
+        return json(200, this.user(caller));
+      }
       case 'DELETE /users/me':
         if (!caller) return json(401, {});
         this.accounts.delete(caller);
