@@ -159,6 +159,14 @@ TEST(HttpAccountTest, DeletingTheAccountLeavesNoRowInAnyUserOwnedTable) {
   EXPECT_EQ(server.post("/auth/register", {{"email", "gone@example.com"}, {"password", "password-2"}}).status, 201);
 }
 
+TEST(HttpAccountTest, TheTermsPageIsAPublicHtmlPage) {
+  TestServer server;
+  const Reply r = server.get("/legal/terms");
+  EXPECT_EQ(r.status, 200);
+  EXPECT_NE(r.header("Content-Type").find("text/html"), std::string::npos);
+  EXPECT_NE(r.body.find("Terms of use"), std::string::npos);
+}
+
 TEST(HttpAccountTest, ForgotPasswordAlwaysSucceedsAndWritesTheLinkOnlyToTheOutbox) {
   TestServer server;
   server.signUp("a@example.com");

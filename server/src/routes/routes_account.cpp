@@ -1,9 +1,10 @@
-// Account management: deletion and push device tokens.
+// Account management: deletion, push device tokens and the terms page the account screens link to.
 #include "errors.h"
 #include "http/json_body.h"
 #include "http/request_context.h"
 #include "log.h"
 #include "routes/routes.h"
+#include "web/html_page.h"
 
 namespace vask::routes {
 
@@ -11,6 +12,15 @@ using http::AuthMode;
 using http::RequestContext;
 
 void registerAccountRoutes(http::Router& router, AppContext& app) {
+  // The default address of the app's "terms" links; an operator points the web build's
+  // VASK_TERMS_URL at their own terms instead.
+  router.add("GET", "/legal/terms", {AuthMode::None}, [](RequestContext& ctx) {
+    web::sendHtml(ctx.res, 200,
+                  web::messagePage("Terms of use · Vask Terminal", "Terms of use",
+                                   "This is a local Vask Terminal server. Its operator publishes the terms of use "
+                                   "that apply to it; ask them for the current text."));
+  });
+
   // Removes the user and every row the user owns, in every table (see db/migrations.h).
   router.add("DELETE", "/users/me", {AuthMode::Required}, [&app](RequestContext& ctx) {
     const std::string id = ctx.requireUser().id;
