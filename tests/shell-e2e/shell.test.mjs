@@ -64,15 +64,20 @@ test('paths outside the table are not found, whatever their form', async () => {
 });
 
 test('the bridge globals exist before the first line of the page\'s first script', async () => {
+  await page.send('Page.enable');
   await page.send('Debugger.enable');
   await page.send('Debugger.setInstrumentationBreakpoint', { instrumentation: 'beforeScriptExecution' });
+  // The old document may still run a lazily loaded chunk before the reload commits; only scripts
+  // of the new document count.
+  let reloaded = false;
   const seen = new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error('no page script ran')), 20000);
     const off = page.onEvent(async (msg) => {
+      if (msg.method === 'Page.frameNavigated' && !msg.params.frame?.parentId) reloaded = true;
       if (msg.method !== 'Debugger.paused') return;
       const url = msg.params.data?.url || '';
       try {
-        if (url.startsWith('vaskapp://localhost/')) {
+        if (reloaded && url.startsWith('vaskapp://localhost/')) {
           const frame = msg.params.callFrames[0];
           const check = frame
             ? await page.send('Debugger.evaluateOnCallFrame', { callFrameId: frame.callFrameId, expression: 'typeof window.__VASK_INTERNALS__ + "/" + typeof window.__VASK__ + "/" + typeof window.__VASK_INTERNALS__?.invoke', returnByValue: true })
@@ -90,6 +95,7 @@ test('the bridge globals exist before the first line of the page\'s first script
   const first = await seen;
   await page.send('Debugger.removeBreakpoint', { breakpointId: 'instrumentation:beforeScriptExecution' }).catch(() => {});
   await page.send('Debugger.disable');
+  await page.send('Page.disable');
   assert.equal(first.value, 'object/object/function', `at ${first.url}`);
   await waitFor(page, "document.readyState === 'complete'");
 });
