@@ -1,22 +1,15 @@
 #include "db/sqlite_repositories.h"
+#include "db/sqlite_user_row.h"
 
 namespace vask::db {
 
 namespace {
+// `column` is one of our own column names, never outside input.
 std::optional<User> userWhere(Connection& c, const char* column, const std::string& value) {
-  auto st = c.prepare(std::string("SELECT id, email, name, role, password_hash, token_epoch, created_at FROM users WHERE ") +
-                      column + " = ?");
+  auto st = c.prepare(std::string("SELECT ") + kUserColumns + " FROM users WHERE " + column + " = ?");
   st.bind(1, value);
   if (!st.step()) return std::nullopt;
-  User u;
-  u.id = st.getText(0);
-  u.email = st.getText(1);
-  u.name = st.getTextOrNull(2);
-  u.role = st.getText(3);
-  u.passwordHash = st.getTextOrNull(4);
-  u.tokenEpoch = st.getInt(5);
-  u.createdAt = st.getInt(6);
-  return u;
+  return readUserRow(st);
 }
 
 void link(Connection& c, const IdentitySignIn& r, const std::string& userId, std::int64_t now) {

@@ -1,13 +1,11 @@
 #include "db/sqlite_repositories.h"
+#include "db/sqlite_user_row.h"
 
 #include "db/migrations.h"
 
 namespace vask::db {
 
-namespace {
-constexpr const char* kUserColumns = "id, email, name, role, password_hash, token_epoch, created_at";
-
-User readUser(const Statement& st) {
+User readUserRow(const Statement& st) {
   User u;
   u.id = st.getText(0);
   u.email = st.getText(1);
@@ -18,14 +16,13 @@ User readUser(const Statement& st) {
   u.createdAt = st.getInt(6);
   return u;
 }
-}  // namespace
 
 std::optional<User> SqliteUserRepository::findById(const std::string& id) {
   return db_.read([&](Connection& c) -> std::optional<User> {
     auto st = c.prepare(std::string("SELECT ") + kUserColumns + " FROM users WHERE id = ?");
     st.bind(1, id);
     if (!st.step()) return std::nullopt;
-    return readUser(st);
+    return readUserRow(st);
   });
 }
 
@@ -34,7 +31,7 @@ std::optional<User> SqliteUserRepository::findByEmailKey(const std::string& emai
     auto st = c.prepare(std::string("SELECT ") + kUserColumns + " FROM users WHERE email_key = ?");
     st.bind(1, emailKey);
     if (!st.step()) return std::nullopt;
-    return readUser(st);
+    return readUserRow(st);
   });
 }
 

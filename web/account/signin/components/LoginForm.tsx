@@ -4,8 +4,9 @@ import { useState, type FormEvent } from 'react';
 import { useTranslation } from '../../../foundation/i18n/useTranslation';
 import { useAuthStore } from '../../../foundation/session/authStore';
 import { canSubmitLogin, loginMessages, type Touched } from '../logic/formValidation';
+import { EmailField } from './EmailField';
 import { PasswordInput } from './PasswordInput';
-import { fieldMessageClass, inputClass, labelClass, primaryButtonClass } from './styles';
+import { fieldMessageClass, labelClass, primaryButtonClass } from './styles';
 
 export interface LoginFormProps {
   /** The dialog's compact form has no password-reset link. */
@@ -35,21 +36,13 @@ export function LoginForm({ onForgotPassword, idPrefix }: LoginFormProps) {
 
   return (
     <form onSubmit={submit} noValidate data-form="login" className="flex flex-col gap-3.5">
-      <div className={labelClass}>
-        <label htmlFor={`${idPrefix}-email`}>{t('signin.fields.email')}</label>
-        <input
-          id={`${idPrefix}-email`}
-          type="email"
-          name="email"
-          autoComplete="email"
-          value={email}
-          aria-invalid={messages.email !== null}
-          onChange={(e) => edit(() => setEmail(e.target.value))}
-          onBlur={() => setTouched((s) => ({ ...s, email: true }))}
-          className={inputClass}
-        />
-        {messages.email && <span className={fieldMessageClass}>{t(`signin.messages.${messages.email}`)}</span>}
-      </div>
+      <EmailField
+        id={`${idPrefix}-email`}
+        value={email}
+        message={messages.email}
+        onChange={(value) => edit(() => setEmail(value))}
+        onBlur={() => setTouched((s) => ({ ...s, email: true }))}
+      />
       <div className={labelClass}>
         <div className="flex items-center justify-between">
           <label htmlFor={`${idPrefix}-password`}>{t('signin.fields.password')}</label>

@@ -4,6 +4,7 @@ import { useState, type FormEvent } from 'react';
 import { useTranslation } from '../../../foundation/i18n/useTranslation';
 import { useAuthStore } from '../../../foundation/session/authStore';
 import { canSubmitRegister, registerMessages, registrationName, type RegisterFields, type Touched } from '../logic/formValidation';
+import { EmailField } from './EmailField';
 import { PasswordInput } from './PasswordInput';
 import { fieldHintClass, fieldMessageClass, inputClass, labelClass, primaryButtonClass } from './styles';
 
@@ -42,21 +43,13 @@ export function RegisterForm({ idPrefix }: { idPrefix: string }) {
           className={inputClass}
         />
       </label>
-      <div className={labelClass}>
-        <label htmlFor={`${idPrefix}-email`}>{t('signin.fields.email')}</label>
-        <input
-          id={`${idPrefix}-email`}
-          type="email"
-          name="email"
-          autoComplete="email"
-          value={fields.email}
-          aria-invalid={messages.email !== null}
-          onChange={(e) => edit({ email: e.target.value })}
-          onBlur={() => touch('email')}
-          className={inputClass}
-        />
-        {messages.email && <span className={fieldMessageClass}>{t(`signin.messages.${messages.email}`)}</span>}
-      </div>
+      <EmailField
+        id={`${idPrefix}-email`}
+        value={fields.email}
+        message={messages.email}
+        onChange={(value) => edit({ email: value })}
+        onBlur={() => touch('email')}
+      />
       <div className={labelClass}>
         <label htmlFor={`${idPrefix}-password`}>{t('signin.fields.password')}</label>
         <PasswordInput
