@@ -390,6 +390,23 @@ describe('failures', () => {
     await expect(api.apiClient.get('/x')).rejects.toMatchObject({ name: 'ApiError', status: 200 });
   });
 
+  it.each([
+    ['the caller aborted: the abort', true, 'AbortError'],
+    ['nobody aborted: a network failure', false, 'NetworkFailureError'],
+  ])('a body that breaks while it is read, %s', async (_case, abortFirst, expected) => {
+    const controller = new AbortController();
+    // The engine reports a body cut short by an abort as a plain TypeError.
+    const brokenBody = new ReadableStream<Uint8Array>({
+      pull(stream) {
+        if (abortFirst) controller.abort();
+        stream.error(new TypeError('network error'));
+      },
+    }, { highWaterMark: 0 }); // pulled only once the reply is read
+    installFetch(() => new Response(brokenBody, { status: 200 }));
+    const error = await api.apiClient.get('/slow', { signal: controller.signal, noStore: true }).catch((e: unknown) => e);
+    expect((error as { name?: string }).name).toBe(expected);
+  });
+
   it('raises OfflineError before any network activity while offline', async () => {
     const calls = installFetch(() => json(200, {}));
     const { useConnectivityStore } = await import('../connectivity/connectivityStore');

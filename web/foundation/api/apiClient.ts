@@ -136,7 +136,7 @@ async function runGet(path: string, key: string, options: GetOptions, assert: Se
   if (!response.ok || (options.requireStatus200 && response.status !== 200)) {
     throw new ApiError({ method: 'GET', path, status: response.status });
   }
-  const body = await readJsonBody(response, 'GET', path);
+  const body = await readJsonBody(response, 'GET', path, options.signal);
   assert();
   if (!options.noStore) staleCache.set(key, body, Date.now());
   return body;

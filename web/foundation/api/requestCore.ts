@@ -96,19 +96,24 @@ export async function answerAfter401(
   return second;
 }
 
-/** The reply's text, with a broken body reported as a network failure. */
-export async function readText(response: Response): Promise<string> {
+/**
+ * The reply's text, with a broken body reported as a network failure. Some engines fail a body
+ * cut short by the caller's abort with a plain TypeError; with the caller's signal aborted that
+ * failure is the abort it is.
+ */
+export async function readText(response: Response, signal?: AbortSignal): Promise<string> {
   try {
     return await response.text();
   } catch (error) {
     if (isAbortError(error)) throw error;
+    if (signal?.aborted) throw new DOMException('Request cancelled', 'AbortError');
     throw new NetworkFailureError(error);
   }
 }
 
 /** Parses a successful reply; an empty body is null, a malformed one an ApiError. */
-export async function readJsonBody(response: Response, method: ApiMethod, path: string): Promise<unknown> {
-  const text = await readText(response);
+export async function readJsonBody(response: Response, method: ApiMethod, path: string, signal?: AbortSignal): Promise<unknown> {
+  const text = await readText(response, signal);
   if (text.trim() === '') return null;
   try {
     return JSON.parse(text);
