@@ -18,7 +18,7 @@ namespace vask::web {
 struct WebRootLimits {
   // Brotli bodies kept in memory, in total; the least recently used go beyond it.
   std::size_t cacheBytes = std::size_t{64} << 20;
-  // Larger files go to Brotli clients uncompressed: quality 11 costs about a second per MiB,
+  // Larger files go to Brotli clients uncompressed: quality 11 costs over a second per MiB,
   // too much to pay on a request, and a file this size is not part of a built web UI.
   std::uintmax_t largestCompressedFile = std::uintmax_t{4} << 20;
 };
