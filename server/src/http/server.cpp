@@ -202,7 +202,7 @@ void HttpServer::dispatch(const httplib::Request& req, httplib::Response& res, M
     if ((req.method == "GET" || req.method == "HEAD") && mode == Mode::Network) {
       const auto segments = splitPath(rawPath);
       const bool apiPath = !segments.empty() && router_.isApiPrefix(segments.front());
-      if (webRoot_.serve(rawPath, !apiPath && web::acceptsHtml(req), res)) return;
+      if (webRoot_.serve(req, rawPath, !apiPath && web::acceptsHtml(req), res)) return;
     }
     throw ApiError::notFound();
   }

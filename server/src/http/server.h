@@ -45,6 +45,7 @@ public:
 
   Router& router() { return router_; }
   Cors& cors() { return cors_; }
+  web::WebRoot& webRoot() { return webRoot_; }
 
   // Binds the listening socket; port 0 picks a free one. Returns the bound port or -1.
   int bind(const std::string& host, int port);
