@@ -48,6 +48,10 @@ json userJson(const db::User& u) {
   return j;
 }
 
+json sessionJson(const IssuedSession& s) {
+  return {{"accessToken", s.accessToken}, {"refreshToken", s.refreshToken}, {"user", userJson(s.user)}};
+}
+
 std::string hashToken(std::string_view token) {
   unsigned char out[crypto_hash_sha256_BYTES];
   crypto_hash_sha256(out, reinterpret_cast<const unsigned char*>(token.data()), token.size());

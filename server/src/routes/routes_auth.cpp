@@ -13,10 +13,6 @@ namespace {
 
 constexpr std::size_t kMaxField = 1024;
 
-json sessionJson(const auth::IssuedSession& s) {
-  return {{"accessToken", s.accessToken}, {"refreshToken", s.refreshToken}, {"user", auth::userJson(s.user)}};
-}
-
 // A small page for the link in the reset e-mail: choose a new password and post it back here.
 const char* kResetPage = R"html(<!doctype html>
 <html lang="en"><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">
@@ -52,7 +48,7 @@ void registerAuthRoutes(http::Router& router, AppContext& app) {
     const auto email = http::requireString(body, "email", "Email", kMaxField);
     const auto password = http::requireString(body, "password", "Password", kMaxField);
     const auto name = http::optionalString(body, "name", "Name", kMaxField);
-    ctx.sendJson(201, sessionJson(app.auth.registerUser(email, password, name)));
+    ctx.sendJson(201, auth::sessionJson(app.auth.registerUser(email, password, name)));
   });
 
   router.add("POST", "/auth/login", {AuthMode::None, "auth", false}, [&app](RequestContext& ctx) {
@@ -66,7 +62,7 @@ void registerAuthRoutes(http::Router& router, AppContext& app) {
       throw ApiError(429, "Too many attempts. Please try again later.", "rate_limited")
           .withHeader("Retry-After", std::to_string(d.retryAfterSeconds));
     try {
-      ctx.sendJson(200, sessionJson(app.auth.login(email, password)));
+      ctx.sendJson(200, auth::sessionJson(app.auth.login(email, password)));
     } catch (const ApiError& e) {
       if (e.status() == 401) app.rateLimiter.take("login-failure", subject);
       throw;
@@ -76,7 +72,7 @@ void registerAuthRoutes(http::Router& router, AppContext& app) {
   router.add("POST", "/auth/refresh", {AuthMode::None, "refresh", false}, [&app](RequestContext& ctx) {
     const json& body = ctx.body();
     const auto token = http::requireString(body, "refreshToken", "Refresh token", kMaxField);
-    ctx.sendJson(200, sessionJson(app.auth.refresh(token)));
+    ctx.sendJson(200, auth::sessionJson(app.auth.refresh(token)));
   });
 
   // Sign-out always succeeds: the token's session ends when there is one, and an expired access

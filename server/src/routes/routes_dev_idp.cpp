@@ -1,6 +1,7 @@
 // The development identity provider's pages: the authorization request shows a consent page where
 // one picks or types an identity; the consent post answers the way the real provider does —
 // Google redirects to the callback with a code, Apple form-posts the code and an ID token to it.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,18 @@ std::string withQuery(const std::string& uri, const std::vector<std::pair<std::s
   return out;
 }
 
+// Hands the outcome to the client's redirect URI the provider's way: Google redirects with a
+// query, Apple posts a form. `state` goes back unchanged when the request had one.
+void answerClient(RequestContext& ctx, const ProviderPage& p, const std::string& redirectUri,
+                  std::vector<std::pair<std::string, std::string>> fields, const std::optional<std::string>& state) {
+  if (state) fields.emplace_back("state", *state);
+  if (p.id != "google") return web::sendHtml(ctx.res, 200, formPostPage(redirectUri, fields));
+  ctx.res.status = 302;
+  ctx.res.set_header("Location", withQuery(redirectUri, fields));
+  ctx.res.set_header("Cache-Control", "no-store");
+  ctx.res.set_header("Referrer-Policy", "no-referrer");
+}
+
 void authorize(AppContext& app, const ProviderPage& p, RequestContext& ctx) {
   std::string error;
   const auto fields = FormFields::fromQuery(ctx.req, error);
@@ -170,18 +183,8 @@ void consent(AppContext& app, const ProviderPage& p, RequestContext& ctx) {
 
   if (fields->has("cancel")) {
     log::info("dev_idp_cancelled", {{"provider", p.id}});
-    if (p.id == "google") {
-      std::vector<std::pair<std::string, std::string>> q = {{"error", "access_denied"}};
-      if (state) q.emplace_back("state", *state);
-      ctx.res.status = 302;
-      ctx.res.set_header("Location", withQuery(redirectUri, q));
-      ctx.res.set_header("Cache-Control", "no-store");
-      ctx.res.set_header("Referrer-Policy", "no-referrer");
-      return;
-    }
-    std::vector<std::pair<std::string, std::string>> post = {{"error", "user_cancelled_authorize"}};
-    if (state) post.emplace_back("state", *state);
-    return web::sendHtml(ctx.res, 200, formPostPage(redirectUri, post));
+    return answerClient(ctx, p, redirectUri,
+                        {{"error", p.id == "google" ? "access_denied" : "user_cancelled_authorize"}}, state);
   }
 
   signin::DevIdentity who;
@@ -211,25 +214,15 @@ void consent(AppContext& app, const ProviderPage& p, RequestContext& ctx) {
   const auto grant = app.devIdp->authorize(p.id, clientId, redirectUri, who, fields->get("nonce"));
   log::info("dev_idp_consent", {{"provider", p.id}});
 
-  if (p.id == "google") {
-    std::vector<std::pair<std::string, std::string>> q = {{"code", grant.code}};
-    if (state) q.emplace_back("state", *state);
-    ctx.res.status = 302;
-    ctx.res.set_header("Location", withQuery(redirectUri, q));
-    ctx.res.set_header("Cache-Control", "no-store");
-    ctx.res.set_header("Referrer-Policy", "no-referrer");
-    return;
-  }
+  if (p.id == "google") return answerClient(ctx, p, redirectUri, {{"code", grant.code}}, state);
   // Apple sends the name and address beside the token, on the first authorization.
   const auto space = who.name.find(' ');
   json user = {{"name",
                 {{"firstName", who.name.substr(0, space)},
                  {"lastName", space == std::string::npos ? "" : who.name.substr(space + 1)}}}};
   if (!who.hideEmail) user["email"] = who.email;
-  std::vector<std::pair<std::string, std::string>> post = {
-      {"code", grant.code}, {"id_token", grant.idToken}, {"user", dumpJson(user)}};
-  if (state) post.emplace_back("state", *state);
-  web::sendHtml(ctx.res, 200, formPostPage(redirectUri, post));
+  answerClient(ctx, p, redirectUri, {{"code", grant.code}, {"id_token", grant.idToken}, {"user", dumpJson(user)}},
+               state);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 //
 // A callback never sends tokens anywhere but the app's own callback URL, and files the session for
 // the poll only under the attempt hash from `state`; the poll must show the verifier behind it.
+#include <initializer_list>
 #include <string>
 
 #include "errors.h"
@@ -34,10 +35,6 @@ const http::RouteOptions kPoll{AuthMode::None, "signin-poll", false};
 const char* kNotCompleted = "Sign-in was not completed. You can close this window and return to Vask Terminal.";
 const char* kExchangeFailed = "The sign-in could not be completed. Please try again.";
 
-json sessionJson(const auth::IssuedSession& s) {
-  return {{"accessToken", s.accessToken}, {"refreshToken", s.refreshToken}, {"user", auth::userJson(s.user)}};
-}
-
 void sendNotCompleted(RequestContext& ctx, int status, const std::string& detail = {}) {
   web::sendHtml(ctx.res, status,
                 web::messagePage("Sign-in not completed", "Vask Terminal",
@@ -52,18 +49,24 @@ std::string errorCodeText(const std::string& raw) {
   return raw;
 }
 
+// The non-empty string members `keys` of a name object, joined by spaces; nullopt when none.
+std::optional<std::string> joinNameParts(const json& name, std::initializer_list<const char*> keys) {
+  std::string full;
+  for (const char* k : keys) {
+    auto it = name.find(k);
+    if (it != name.end() && it->is_string() && !it->get<std::string>().empty())
+      full += (full.empty() ? "" : " ") + it->get<std::string>();
+  }
+  if (full.empty()) return std::nullopt;
+  return full;
+}
+
 // Apple's first-authorization `user`: {"name": {"firstName", "lastName"}, "email"}.
 std::optional<std::string> nameFromAppleUser(const std::optional<std::string>& raw) {
   if (!raw || raw->empty() || raw->size() > 4096) return std::nullopt;
   const json u = json::parse(*raw, nullptr, false);
   if (!u.is_object() || !u.contains("name") || !u["name"].is_object()) return std::nullopt;
-  const json& n = u["name"];
-  std::string full;
-  for (const char* k : {"firstName", "lastName"})
-    if (n.contains(k) && n[k].is_string() && !n[k].get<std::string>().empty())
-      full += (full.empty() ? "" : " ") + n[k].get<std::string>();
-  if (full.empty()) return std::nullopt;
-  return full;
+  return joinNameParts(u["name"], {"firstName", "lastName"});
 }
 
 // The native path's `fullName`: a string, or {givenName, familyName} as the platform gives it.
@@ -72,12 +75,7 @@ std::optional<std::string> nameFromFullName(const json& body) {
   if (it == body.end() || it->is_null()) return std::nullopt;
   if (it->is_string()) return it->get<std::string>();
   if (!it->is_object()) return std::nullopt;
-  std::string full;
-  for (const char* k : {"givenName", "familyName", "firstName", "lastName"})
-    if (it->contains(k) && (*it)[k].is_string() && !(*it)[k].get<std::string>().empty())
-      full += (full.empty() ? "" : " ") + (*it)[k].get<std::string>();
-  if (full.empty()) return std::nullopt;
-  return full;
+  return joinNameParts(*it, {"givenName", "familyName", "firstName", "lastName"});
 }
 
 void finishCallback(AppContext& app, const std::string& provider, const FormFields& fields, RequestContext& ctx,
@@ -129,7 +127,7 @@ void finishCallback(AppContext& app, const std::string& provider, const FormFiel
     return sendNotCompleted(ctx, e.status(), e.what());
   }
 
-  const json session = sessionJson(outcome.session);
+  const json session = auth::sessionJson(outcome.session);
   attempts.putSuccess(provider, state->attemptHash, session);
   const std::string location = std::string(signin::kAppCallbackUrl) +
                                "?accessToken=" + text::percentEncode(outcome.session.accessToken) +
@@ -174,7 +172,7 @@ void tokenSignIn(AppContext& app, const std::string& provider, const char* token
   // The body's `email` is not vouched for by the provider, so it never picks the account; only
   // the token's address does.
   const auto outcome = app.signin.signIn(provider, *who, nameFromFullName(body));
-  json answer = sessionJson(outcome.session);
+  json answer = auth::sessionJson(outcome.session);
   answer["isNewUser"] = outcome.isNewUser;
   ctx.sendJson(200, answer);
 }

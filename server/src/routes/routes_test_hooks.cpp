@@ -138,8 +138,7 @@ void registerTestHookRoutes(http::Router& router, AppContext& app, db::Database&
       if (!user) throw ApiError(500, "The account could not be created", "internal");
     }
     const auto s = app.auth.signInAs(*user);
-    ctx.sendJson(200, {{"accessToken", s.accessToken}, {"refreshToken", s.refreshToken},
-                       {"user", auth::userJson(s.user)}});
+    ctx.sendJson(200, auth::sessionJson(s));
   });
 
   // How many rows a user has in `users` and in every user-owned table. By `email`, or by `userId`

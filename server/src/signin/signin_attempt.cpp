@@ -1,8 +1,6 @@
 #include "signin/signin_attempt.h"
 
-#include <sodium.h>
-
-#include "util/sodium_init.h"
+#include "auth/auth_service.h"
 #include "util/text.h"
 
 namespace vask::signin {
@@ -39,12 +37,7 @@ bool isWellFormedVerifier(std::string_view verifier) {
   return true;
 }
 
-std::string attemptHashOf(std::string_view verifier) {
-  ensureSodium();
-  unsigned char out[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(out, reinterpret_cast<const unsigned char*>(verifier.data()), verifier.size());
-  return text::toHex(std::string_view(reinterpret_cast<const char*>(out), sizeof out));
-}
+std::string attemptHashOf(std::string_view verifier) { return text::toHex(auth::hashToken(verifier)); }
 
 AttemptResults::AttemptResults(const Clock& clock, std::int64_t ttlMillis, std::size_t maxEntries)
     : clock_(clock), ttlMillis_(ttlMillis), maxEntries_(maxEntries == 0 ? 1 : maxEntries) {}

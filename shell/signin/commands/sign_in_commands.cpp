@@ -32,6 +32,16 @@ std::optional<std::string> nonEmpty(const bridge::CommandArgs& args, std::string
 
 const char* pointerOrNull(const std::optional<std::string>& value) { return value ? value->c_str() : nullptr; }
 
+// `is_supported` of either family: the module answers at once, so it runs on the calling thread.
+bridge::CommandHandler isSupportedCommand(char* (*isSupported)(), void (*freeString)(char*),
+                                          std::string_view nullMessage) {
+  return [=](const nlohmann::json&, const bridge::CommandContext&, bridge::CommandReply reply) {
+    auto json = take_bridge_string(isSupported(), freeString, nullMessage);
+    if (!json.ok()) return reply.reject(json.error);
+    settle(reply, parse_response<IsSupportedResult>(*json.value));
+  };
+}
+
 // Runs `call` on the pool, turns what it returns into the command's result and settles the reply;
 // an exception on the pool thread becomes "<panicPrefix><what>".
 template <class Result, class Call>
@@ -55,11 +65,6 @@ void runOnPool(const BlockingRunner& runBlocking, bridge::CommandReply reply, st
 }  // namespace
 
 CommandList appleSignInCommands(AppleSignInModule module, BlockingRunner runBlocking) {
-  auto isSupported = [module](const nlohmann::json&, const bridge::CommandContext&, bridge::CommandReply reply) {
-    auto json = take_bridge_string(module.isSupported(), module.freeString, kAppleNull);
-    if (!json.ok()) return reply.reject(json.error);
-    settle(reply, parse_response<IsSupportedResult>(*json.value));
-  };
   auto signIn = [module, runBlocking](const nlohmann::json& raw, const bridge::CommandContext&,
                                       bridge::CommandReply reply) {
     const bridge::CommandArgs args(raw);
@@ -71,15 +76,10 @@ CommandList appleSignInCommands(AppleSignInModule module, BlockingRunner runBloc
       return take_bridge_string(module.signIn(pointerOrNull(nonce)), module.freeString, kAppleNull);
     });
   };
-  return {{"is_supported", isSupported}, {"sign_in", signIn}};
+  return {{"is_supported", isSupportedCommand(module.isSupported, module.freeString, kAppleNull)}, {"sign_in", signIn}};
 }
 
 CommandList webAuthCommands(WebAuthModule module, BlockingRunner runBlocking) {
-  auto isSupported = [module](const nlohmann::json&, const bridge::CommandContext&, bridge::CommandReply reply) {
-    auto json = take_bridge_string(module.isSupported(), module.freeString, kWebAuthNull);
-    if (!json.ok()) return reply.reject(json.error);
-    settle(reply, parse_response<IsSupportedResult>(*json.value));
-  };
   auto start = [module, runBlocking](const nlohmann::json& raw, const bridge::CommandContext&,
                                      bridge::CommandReply reply) {
     const bridge::CommandArgs args(raw);
@@ -93,7 +93,7 @@ CommandList webAuthCommands(WebAuthModule module, BlockingRunner runBlocking) {
       return take_bridge_string(module.start(authUrl.c_str(), pointerOrNull(scheme)), module.freeString, kWebAuthNull);
     });
   };
-  return {{"is_supported", isSupported}, {"start", start}};
+  return {{"is_supported", isSupportedCommand(module.isSupported, module.freeString, kWebAuthNull)}, {"start", start}};
 }
 
 }  // namespace vask::signin

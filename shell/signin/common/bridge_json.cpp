@@ -14,27 +14,18 @@ void appendControlEscape(std::string& out, unsigned char c) {
   out += buffer;
 }
 
-std::string escapeMessage(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 8);
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\\') out += "\\\\";
-    else if (c == '"') out += "\\\"";
-    else if (c == '\n' || c == '\r') out += ' ';
-    else if (byte < 0x20) appendControlEscape(out, byte);
-    else out += c;
-  }
-  return out;
-}
+// A JSON string body. The message's line breaks become spaces so it reaches the page as one
+// line; the code keeps its breaks as escapes and reads back unchanged.
+enum class LineBreaks { AsSpaces, Escaped };
 
-std::string escapeCode(std::string_view text) {
+std::string escapeJsonText(std::string_view text, LineBreaks breaks) {
   std::string out;
   out.reserve(text.size() + 8);
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '\\') out += "\\\\";
     else if (c == '"') out += "\\\"";
+    else if ((c == '\n' || c == '\r') && breaks == LineBreaks::AsSpaces) out += ' ';
     else if (c == '\n') out += "\\n";
     else if (c == '\r') out += "\\r";
     else if (byte < 0x20) appendControlEscape(out, byte);
@@ -54,7 +45,8 @@ char* allocCString(std::string_view text) {
 }
 
 std::string errorJsonString(std::string_view message, std::string_view code) {
-  return "{\"error\":\"" + escapeMessage(message) + "\",\"code\":\"" + escapeCode(code) + "\"}";
+  return "{\"error\":\"" + escapeJsonText(message, LineBreaks::AsSpaces) + "\",\"code\":\"" +
+         escapeJsonText(code, LineBreaks::Escaped) + "\"}";
 }
 
 char* jsonError(std::string_view message, std::string_view code) { return allocCString(errorJsonString(message, code)); }
