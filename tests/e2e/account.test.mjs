@@ -3,11 +3,11 @@
 // owned and signing out a second window, and the stand-alone deletion page signed out and signed
 // in. Accounts come from the server's session hook and reach the page through the session channel.
 // With VASK_SCREENSHOTS=<folder> the screens are also saved there.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
-import { BASE_URL, launchBrowser, newPage, startServer } from './harness.mjs';
+import { BASE_URL, newPage, useServerAndBrowser } from './harness.mjs';
 import { uniqueEmail, waitForGate } from './flows.mjs';
 
 const SHOTS = process.env.VASK_SCREENSHOTS || null;
@@ -69,24 +69,13 @@ async function openSignedIn(page, session) {
 }
 
 describe('account management', () => {
-  let server;
-  let browser;
-
-  before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
+  const env = useServerAndBrowser();
 
   it('asks a placeholder account for an e-mail, refuses one another account owns and saves a free one', async () => {
     const hidden = await sessionFor({ placeholderEmail: true, name: 'Hidden Mail' });
     assert.match(hidden.user.email, /@privaterelay\.invalid$/i);
     const owner = await sessionFor({ email: uniqueEmail('owner') });
-    const { context, page } = await returningVisitor(browser);
+    const { context, page } = await returningVisitor(env.browser);
     try {
       await openSignedIn(page, hidden);
       const banner = page.getByTestId('add-email-banner');
@@ -116,7 +105,7 @@ describe('account management', () => {
 
   it('shows no banner to an account with a real address', async () => {
     const session = await sessionFor({ email: uniqueEmail('plain') });
-    const { context, page } = await returningVisitor(browser);
+    const { context, page } = await returningVisitor(env.browser);
     try {
       await openSignedIn(page, session);
       await page.getByTestId('signed-in-email').waitFor();
@@ -138,7 +127,7 @@ describe('account management', () => {
     assert.equal(before.userId, session.user.id);
     assert.ok(Object.values(before.rows).filter((n) => n > 0).length >= 2, `rows before: ${JSON.stringify(before.rows)}`);
 
-    const { context, page } = await returningVisitor(browser);
+    const { context, page } = await returningVisitor(env.browser);
     try {
       await openSignedIn(page, session);
       const second = await context.newPage();
@@ -169,7 +158,7 @@ describe('account management', () => {
   it('keeps the session when the server refuses the deletion', async () => {
     const email = uniqueEmail('kept');
     const session = await sessionFor({ email });
-    const { context, page } = await returningVisitor(browser);
+    const { context, page } = await returningVisitor(env.browser);
     try {
       await openSignedIn(page, session);
       await postJson('/__test/faults', { path: '/users/me', method: 'DELETE', status: 500, message: 'Database offline', times: 1 });
@@ -188,7 +177,7 @@ describe('account management', () => {
 
   it('asks before logging out', async () => {
     const session = await sessionFor({ email: uniqueEmail('logout') });
-    const { context, page } = await returningVisitor(browser);
+    const { context, page } = await returningVisitor(env.browser);
     try {
       await openSignedIn(page, session);
       await page.getByRole('button', { name: 'Account' }).click();
@@ -207,7 +196,7 @@ describe('account management', () => {
   it('the stand-alone page opened while signed in shows the account and never the sign-in button', async () => {
     const email = uniqueEmail('standalone');
     const session = await sessionFor({ email });
-    const { context, page } = await returningVisitor(browser);
+    const { context, page } = await returningVisitor(env.browser);
     try {
       await openSignedIn(page, session);
       const deletion = await context.newPage();
@@ -242,7 +231,7 @@ describe('account management', () => {
 
   it('the stand-alone page signed out offers sign-in and closes the sign-in dialog once signed in', async () => {
     const session = await sessionFor({ email: uniqueEmail('late') });
-    const { context, page } = await newPage(browser);
+    const { context, page } = await newPage(env.browser);
     try {
       await page.goto(`${BASE_URL}/delete-account`);
       await page.getByRole('button', { name: 'Sign in to delete your account' }).waitFor();

@@ -1,11 +1,11 @@
 // Start-up in a real browser against the reference server: the boot line and the screen gate,
 // the connectivity banner, a forced update that cannot be dismissed, and a session kept across a
 // reload.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
-import { BASE_URL, launchBrowser, newPage, startServer } from './harness.mjs';
+import { BASE_URL, newPage, useServerAndBrowser } from './harness.mjs';
 import { registerThroughUi as registerAccount, waitForGate } from './flows.mjs';
 
 const bootLine = (gate) => `[Vask:boot] ${gate} (api=${BASE_URL})`;
@@ -26,21 +26,10 @@ function registerThroughUi(page) {
 }
 
 describe('web UI boot', () => {
-  let server;
-  let browser;
-
-  before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
+  const env = useServerAndBrowser();
 
   it('logs each gate once and moves from the boot screen to the tour on a first visit', async () => {
-    const { context, page } = await newPage(browser);
+    const { context, page } = await newPage(env.browser);
     try {
       await page.goto(`${BASE_URL}/`);
       await waitForGate(page, 'tour');
@@ -63,7 +52,7 @@ describe('web UI boot', () => {
   });
 
   it('shows "Connection interrupted" while offline and "Connection restored" for a moment after', async () => {
-    const { context, page } = await newPage(browser);
+    const { context, page } = await newPage(env.browser);
     try {
       await page.goto(`${BASE_URL}/`);
       await waitForGate(page, 'tour');
@@ -87,14 +76,14 @@ describe('web UI boot', () => {
   });
 
   it('keeps a forced update on screen against Escape and clicks outside', async () => {
-    const db = path.join(server.dataDir, 'vask.db');
+    const db = path.join(env.server.dataDir, 'vask.db');
     execFileSync('sqlite3', [
       db,
       `INSERT INTO announcements (id, type, presentation, title, body_markdown, cta_label, cta_url, dismissible, mode)
        VALUES ('e2e-forced', 'update_required', 'hero', 'Update required', 'This version is no longer supported.',
                'Download', 'https://example.com/download', 0, 'every_open');`,
     ]);
-    const { context, page } = await newPage(browser);
+    const { context, page } = await newPage(env.browser);
     try {
       await page.goto(`${BASE_URL}/`);
       const notice = page.getByTestId('full-window-notice');
@@ -117,7 +106,7 @@ describe('web UI boot', () => {
   });
 
   it('keeps the session across a reload while another window holds it', async () => {
-    const { context, page } = await newPage(browser);
+    const { context, page } = await newPage(env.browser);
     try {
       const email = await registerThroughUi(page);
       assert.equal(await signedInEmail(page), email);

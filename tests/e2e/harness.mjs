@@ -1,6 +1,7 @@
 // Shared harness for the browser end-to-end suites: a real reference server with a fresh data
 // folder, serving the test build of the web UI, and Debian's Chromium driven by playwright-core.
 import { spawn } from 'node:child_process';
+import { after, before } from 'node:test';
 import { mkdtempSync, rmSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -78,6 +79,23 @@ export async function startServer(extraArgs = []) {
 /** Launches headless Debian Chromium. */
 export async function launchBrowser() {
   return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
+}
+
+/**
+ * Starts a reference server and a browser before the enclosing suite's tests and stops both after
+ * them; the returned object holds the two once they are up.
+ */
+export function useServerAndBrowser() {
+  const env = { server: null, browser: null };
+  before(async () => {
+    env.server = await startServer();
+    env.browser = await launchBrowser();
+  });
+  after(async () => {
+    await env.browser?.close();
+    await env.server?.stop();
+  });
+  return env;
 }
 
 /** A fresh browser context and page with console lines collected in page.consoleLines. */

@@ -3,9 +3,9 @@
 // emulated from the test), sign-out across tabs, the per-account data cleared at sign-out, one
 // token refresh for five requests refused at once, and a start-up check that cannot reach the
 // server keeping the session.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { BASE_URL, launchBrowser, newPage, startServer } from './harness.mjs';
+import { BASE_URL, newPage, useServerAndBrowser } from './harness.mjs';
 import { registerThroughUi as registerAccount, waitForGate } from './flows.mjs';
 
 const ACCOUNT_LOCAL_KEYS = [
@@ -130,21 +130,10 @@ async function emulateShell(context) {
 }
 
 describe('session', () => {
-  let server;
-  let browser;
-
-  before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
+  const env = useServerAndBrowser();
 
   it('restores the session after a reload from the shell store, never from local storage', async () => {
-    const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
+    const context = await env.browser.newContext({ viewport: { width: 1440, height: 900 } });
     const shell = await emulateShell(context);
     const page = await context.newPage();
     const lines = [];
@@ -172,7 +161,7 @@ describe('session', () => {
   });
 
   it('keeps the session when the start-up check cannot reach a working server', async () => {
-    const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
+    const context = await env.browser.newContext({ viewport: { width: 1440, height: 900 } });
     await emulateShell(context);
     const page = await context.newPage();
     const lines = [];
@@ -199,7 +188,7 @@ describe('session', () => {
   });
 
   it('signs out every tab when one tab signs out', async () => {
-    const { context, page } = await newPage(browser);
+    const { context, page } = await newPage(env.browser);
     try {
       await registerThroughUi(page, 'tabs');
       const second = await context.newPage();
@@ -216,7 +205,7 @@ describe('session', () => {
   });
 
   it('clears the per-account data at sign-out and keeps the preferences', async () => {
-    const { context, page } = await newPage(browser);
+    const { context, page } = await newPage(env.browser);
     try {
       await registerThroughUi(page, 'wipe');
       await page.evaluate((keys) => {
@@ -238,7 +227,7 @@ describe('session', () => {
   });
 
   it('refreshes an expired access token once for five requests refused at the same time', async () => {
-    const { context, page } = await newPage(browser);
+    const { context, page } = await newPage(env.browser);
     await context.addInitScript(() => localStorage.setItem('vask.debug', '1'));
     try {
       const email = await registerThroughUi(page, 'refresh');

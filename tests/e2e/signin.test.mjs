@@ -2,10 +2,10 @@
 // the password reset, Google through the server's development identity provider (consent in a
 // new tab, the page completing by its poll), a provider refusal, and the spacing of the manual
 // completion's polls.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { BASE_URL, launchBrowser, newPage, startServer } from './harness.mjs';
+import { BASE_URL, newPage, useServerAndBrowser } from './harness.mjs';
 import { openEmailForm, submitRegistration, TEST_PASSWORD, uniqueEmail, waitForGate } from './flows.mjs';
 
 const MANUAL_GAPS = [900, 1440, 2304, 3686, 5898, 9437, 15099];
@@ -42,21 +42,10 @@ async function startGoogle(page) {
 }
 
 describe('sign-in', () => {
-  let server;
-  let browser;
-
-  before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
+  const env = useServerAndBrowser();
 
   it('registers with the e-mail form; a name of blanks is left out of the request', async () => {
-    const { context, page } = await newPage(browser);
+    const { context, page } = await newPage(env.browser);
     try {
       await openSignIn(page, 'register');
       const email = uniqueEmail('signin-register');
@@ -71,7 +60,7 @@ describe('sign-in', () => {
   });
 
   it('a wrong password shows the server\'s message and keeps the screen', async () => {
-    const { context, page } = await newPage(browser);
+    const { context, page } = await newPage(env.browser);
     try {
       const email = uniqueEmail('signin-wrong');
       await registerByApi(email);
@@ -94,7 +83,7 @@ describe('sign-in', () => {
   });
 
   it('the password reset carries the typed e-mail over and confirms the sent link', async () => {
-    const { context, page } = await newPage(browser);
+    const { context, page } = await newPage(env.browser);
     try {
       const email = uniqueEmail('signin-reset');
       await registerByApi(email);
@@ -116,7 +105,7 @@ describe('sign-in', () => {
   });
 
   it('Google through the development identity provider completes by the poll, bound to the attempt', async () => {
-    const { context, page } = await newPage(browser);
+    const { context, page } = await newPage(env.browser);
     try {
       const polls = [];
       page.on('request', (r) => {
@@ -147,7 +136,7 @@ describe('sign-in', () => {
   });
 
   it('a refusal on the consent page shows the provider\'s message and frees the buttons', async () => {
-    const { context, page } = await newPage(browser);
+    const { context, page } = await newPage(env.browser);
     try {
       await openSignIn(page, 'login');
       const consent = await startGoogle(page);
@@ -162,7 +151,7 @@ describe('sign-in', () => {
   });
 
   it('manual completion polls 8 times at the back-off spacing, then says it timed out', async () => {
-    const { context, page } = await newPage(browser);
+    const { context, page } = await newPage(env.browser);
     try {
       // The poll is answered in the page ("not finished yet"), so its timing is the client's alone;
       // the times are the page's own fake clock, advanced in small steps.

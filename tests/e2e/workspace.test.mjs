@@ -1,9 +1,9 @@
 // The main screen in a real browser against the reference server: panels opened through the
 // palette, a split, the layout across reloads, a broken saved layout kept, an asset dropped into
 // the dock, and the side columns resized and folded.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { BASE_URL, launchBrowser, newPage, startServer } from './harness.mjs';
+import { BASE_URL, newPage, useServerAndBrowser } from './harness.mjs';
 import { registerThroughUi, waitForGate } from './flows.mjs';
 
 const KEPT_NOTICE = 'Your saved tab layout could not be read or restored';
@@ -91,21 +91,10 @@ async function dropAsset(page, selector, payload) {
 }
 
 describe('workspace main screen', () => {
-  let server;
-  let browser;
-
-  before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
+  const env = useServerAndBrowser();
 
   it('opens panels from the palette, splits the dock and restores the layout after a reload', async () => {
-    const { context, page } = await newPage(browser);
+    const { context, page } = await newPage(env.browser);
     try {
       await signIn(page);
       await keepSession(context);
@@ -145,7 +134,7 @@ describe('workspace main screen', () => {
   });
 
   it('keeps a saved layout the dock cannot restore, says so, and never overwrites it', async () => {
-    const { context, page } = await newPage(browser);
+    const { context, page } = await newPage(env.browser);
     try {
       await signIn(page);
       await keepSession(context);
@@ -176,7 +165,7 @@ describe('workspace main screen', () => {
   });
 
   it('opens a dropped asset in the dock and ignores a payload that is not an asset', async () => {
-    const { context, page } = await newPage(browser);
+    const { context, page } = await newPage(env.browser);
     try {
       await signIn(page);
       const target = '[data-testid="dock"] .dv-content-container';
@@ -197,7 +186,7 @@ describe('workspace main screen', () => {
   });
 
   it('resizes and folds the side columns and keeps them across a reload', async () => {
-    const { context, page } = await newPage(browser);
+    const { context, page } = await newPage(env.browser);
     try {
       await signIn(page);
       await keepSession(context);
@@ -235,7 +224,7 @@ describe('workspace main screen', () => {
   });
 
   it('runs palette entries and dock shortcuts from the keyboard', async () => {
-    const { context, page } = await newPage(browser);
+    const { context, page } = await newPage(env.browser);
     try {
       await signIn(page);
       await page.keyboard.press('Control+k');
