@@ -324,7 +324,7 @@ test('exit is refused, restart starts a new process that finds the store as it w
 
   // No credential store answers here: the file keeps the token, for this user's eyes only,
   // and one warning line says so without the token.
-  const file = path.join(shell.dataDir, 'com.vask.terminal/session.json');
+  const file = path.join(shell.dataDir, 'com.vask.terminal/stores/session.json');
   assert.equal(statSync(file).mode & 0o777, 0o600);
   assert.equal(JSON.parse(readFileSync(file, 'utf8')).secrets, 'file');
   const warnings = shell.stderr().split('\n').filter((l) => l.includes('no credential store answered'));
@@ -372,11 +372,14 @@ test('a damaged store file is kept aside and the store starts empty', async () =
     return window.__VASK_INTERNALS__.invoke('plugin:store|length', { rid });
   })()`);
   assert.equal(loaded, 0);
-  const aside = readdirSync(folder).filter((n) => n.startsWith('prefs.json.corrupt-'));
+  // The file was left where earlier versions kept stores; it moved into the stores' folder first.
+  const stores = path.join(folder, 'stores');
+  const aside = readdirSync(stores).filter((n) => n.startsWith('prefs.json.corrupt-'));
   assert.equal(aside.length, 1);
-  assert.equal(readFileSync(path.join(folder, aside[0]), 'utf8'), '{"vaskStore":1,"entries":{"a":');
+  assert.equal(readFileSync(path.join(stores, aside[0]), 'utf8'), '{"vaskStore":1,"entries":{"a":');
   assert.match(shell.stderr(), /store "prefs.json" could not be read/);
   assert.ok(!existsSync(path.join(folder, 'prefs.json')));
+  assert.ok(!existsSync(path.join(stores, 'prefs.json')));
 });
 
 test('notifications say they are unavailable where no notification service runs', async () => {
