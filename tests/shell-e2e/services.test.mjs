@@ -271,6 +271,9 @@ test('mailto: goes to the system opener while file: and file paths are refused',
     ['plugin:opener|open_url', { url: 'https://example.com', with: '/usr/bin/xterm' }, /`with` is not accepted/],
     ['plugin:opener|open_url', { url: 'https://example.com/\u0007' }, /control characters/],
     ['plugin:opener|open_path', { path: '/etc/passwd' }, /not found|not allowed/],
+    // Outside the application's folders: one answer, whether or not anything is there.
+    ['plugin:opener|reveal_item_in_dir', { path: '/etc/passwd' }, /only items in the application's data or download folder/],
+    ['plugin:opener|reveal_item_in_dir', { path: '/etc/no-such-file' }, /only items in the application's data or download folder/],
   ];
   for (const [command, args, expected] of refusals) {
     const refused = await invoke(page, command, args);
