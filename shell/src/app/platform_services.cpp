@@ -1,5 +1,6 @@
 #include "app/platform_services.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <stdexcept>
@@ -22,6 +23,7 @@
 #if defined(Q_OS_MACOS)
 #include "notify/macos_notifier.h"
 #else
+#include "dbus/session_bus.h"
 #include "notify/freedesktop_notifier.h"
 #endif
 
@@ -69,6 +71,11 @@ class OpenerPlatformService final : public PlatformService {
     if (config::kTestHooks) {
       if (auto recorder = testOpenerRecorder()) system = *recorder;
     }
+#if !defined(Q_OS_MACOS)
+    // The file manager is asked over the session bus, which may only be used once a probe has
+    // found it answering: start that probe now rather than at the first reveal.
+    dbus::SessionBus::whenKnown(QCoreApplication::instance(), [](bool) {});
+#endif
     // A download folder configured as the home folder itself would open the whole home.
     QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (QDir(downloads) == QDir::home()) downloads.clear();
