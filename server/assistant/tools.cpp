@@ -7,6 +7,7 @@
 
 #include "assistant/indicators.h"
 #include "market/civil_time.h"
+#include "market/history.h"
 
 namespace vask::assistant {
 
@@ -105,14 +106,22 @@ int intArg(const json& args, const char* key, int fallback, int lo, int hi) {
   return std::clamp(it->get<int>(), lo, hi);
 }
 
+// The period a tool call asks about: its label when the market knows it, else its span in days.
+mk::Period periodArg(const json& args, int fallbackDays) {
+  if (auto p = mk::parsePeriod(stringArg(args, "range")); p) return *p;
+  return mk::periodOfDays(intArg(args, "days", fallbackDays, 1, 3660));
+}
+
 }  // namespace
 
-CloseSeries closeSeries(const mk::MarketEngine& market, const mk::Asset& asset, int calendarDays, std::int64_t at) {
-  const mk::CivilDay today = mk::utcDayOf(at);
-  // One day of slack: Asian sessions are dated ahead of UTC.
-  const auto bars = market.dailyBarsAt(asset, today - calendarDays, today + 1, at);
+CloseSeries closeSeries(const mk::MarketEngine& market, const mk::Asset& asset, const mk::Period& period,
+                        std::int64_t at) {
+  // The reference close first, so the series' change is the period's change.
+  const mk::PeriodChange change = mk::periodChange(market, asset, period, at);
   CloseSeries s;
-  for (const auto& b : bars) {
+  s.dates.push_back(change.reference.date);
+  s.closes.push_back(change.referenceClose);
+  for (const auto& b : mk::periodDailyBars(market, asset, period, at)) {
     s.dates.push_back(b.date);
     s.closes.push_back(b.close);
   }
@@ -159,31 +168,28 @@ json MarketTools::quote(const json& args) const { return quoteJson(market_.quote
 
 json MarketTools::historicalBars(const json& args) const {
   const mk::Asset& a = assetArg(args);
-  const int days = intArg(args, "days", 90, 5, 730);
-  const mk::CivilDay today = mk::utcDayOf(at_);
-  const auto bars = market_.dailyBarsAt(a, today - days, today + 1, at_);
+  const mk::Period period = periodArg(args, 90);
+  const auto bars = mk::periodDailyBars(market_, a, period, at_);
   json rows = json::array();
-  double hi = 0, lo = 0;
   for (const auto& b : bars) {
     json row = {{"date", mk::isoDate(b.date)}, {"time", b.timeMs / 1000}, {"open", px(a, b.open)},
                 {"high", px(a, b.high)},      {"low", px(a, b.low)},      {"close", px(a, b.close)}};
     if (b.volume > 0) row["volume"] = std::llround(b.volume);
     if (!b.complete) row["partial"] = true;
     rows.push_back(std::move(row));
-    hi = rows.size() == 1 ? b.high : std::max(hi, b.high);
-    lo = rows.size() == 1 ? b.low : std::min(lo, b.low);
   }
-  json out = {{"symbol", a.symbol}, {"name", a.name}, {"range", stringArg(args, "range", "3M")},
-              {"interval", "1d"},   {"bars", rows}};
+  json out = {{"symbol", a.symbol}, {"name", a.name}, {"range", period.label}, {"interval", "1d"}, {"bars", rows}};
   if (!bars.empty()) {
+    const mk::PeriodChange change = mk::periodChange(market_, a, period, at_);
+    const mk::PriceRange range = mk::priceRange(market_, a, period, at_);
     out["summary"] = {{"sessions", bars.size()},
-                      {"firstClose", px(a, bars.front().close)},
-                      {"lastClose", px(a, bars.back().close)},
-                      {"changePercent", pct((bars.back().close / bars.front().close - 1) * 100)},
-                      {"high", px(a, hi)},
-                      {"low", px(a, lo)},
-                      {"from", mk::isoDate(bars.front().date)},
-                      {"to", mk::isoDate(bars.back().date)}};
+                      {"firstClose", px(a, change.referenceClose)},
+                      {"lastClose", px(a, change.price)},
+                      {"changePercent", pct(change.changePercent)},
+                      {"high", px(a, range.high)},
+                      {"low", px(a, range.low)},
+                      {"from", mk::isoDate(change.reference.date)},
+                      {"to", mk::isoDate(change.last.date)}};
   }
   return out;
 }
@@ -191,13 +197,16 @@ json MarketTools::historicalBars(const json& args) const {
 json MarketTools::technicalSummary(const json& args) const {
   const mk::Asset& a = assetArg(args);
   // A year and a half of sessions covers the 200-session average.
-  const CloseSeries s = closeSeries(market_, a, 420, at_);
+  const CloseSeries s = closeSeries(market_, a, mk::periodOfDays(420), at_);
   const auto& c = s.closes;
   if (c.size() < 15) throw ToolError("Not enough price history for " + a.symbol);
   const double last = c.back();
   json out = {{"symbol", a.symbol}, {"price", px(a, last)}, {"sessions", c.size()}};
-  const auto sma20 = simpleMovingAverage(c, 20), sma50 = simpleMovingAverage(c, 50),
-             sma200 = simpleMovingAverage(c, 200);
+  auto average = [&](int n) -> std::optional<double> {
+    const double v = mk::movingAverage(market_, a, n, at_);
+    return v > 0 ? std::optional<double>(v) : std::nullopt;
+  };
+  const auto sma20 = average(20), sma50 = average(50), sma200 = average(200);
   if (sma20) out["sma20"] = px(a, *sma20);
   if (sma50) out["sma50"] = px(a, *sma50);
   if (sma200) out["sma200"] = px(a, *sma200);
@@ -205,14 +214,12 @@ json MarketTools::technicalSummary(const json& args) const {
   const std::vector<double> last30(c.end() - std::min<std::ptrdiff_t>(31, static_cast<std::ptrdiff_t>(c.size())), c.end());
   if (auto vol = annualisedVolatilityPercent(last30, a.venue && a.venue->tradesWeekends ? 365 : 252))
     out["volatility30d"] = roundTo(*vol, 1);
-  auto back = [&](std::size_t sessions) -> std::optional<double> {
-    if (c.size() <= sessions) return std::nullopt;
-    return (last / c[c.size() - 1 - sessions] - 1) * 100;
-  };
-  const std::size_t month = a.venue && a.venue->tradesWeekends ? 30 : 21;
-  if (auto r = back(month)) out["return1m"] = pct(*r);
-  if (auto r = back(month * 3)) out["return3m"] = pct(*r);
-  if (auto r = back(month * 12)) out["return1y"] = pct(*r);
+  // The same period changes every other answer and view reports.
+  for (auto [key, label] : {std::pair{"return1m", "1M"}, {"return3m", "3M"}, {"return1y", "1Y"}})
+    out[key] = pct(mk::periodChange(market_, a, *mk::parsePeriod(label), at_).changePercent);
+  const mk::PriceRange year = mk::priceRange(market_, a, *mk::parsePeriod("1Y"), at_);
+  out["week52High"] = px(a, year.high);
+  out["week52Low"] = px(a, year.low);
   const std::size_t window = std::min<std::size_t>(20, c.size());
   out["support20d"] = px(a, *std::min_element(c.end() - static_cast<std::ptrdiff_t>(window), c.end()));
   out["resistance20d"] = px(a, *std::max_element(c.end() - static_cast<std::ptrdiff_t>(window), c.end()));
@@ -388,7 +395,7 @@ json MarketTools::marketOverview(const json& args) const {
 json MarketTools::compare(const json& args) const {
   const auto it = args.find("symbols");
   if (it == args.end() || !it->is_array() || it->size() < 2) throw ToolError("Comparing needs two or more symbols");
-  const int days = intArg(args, "days", 90, 5, 730);
+  const mk::Period period = periodArg(args, 90);
   std::vector<const mk::Asset*> assets;
   for (const auto& s : *it) {
     const mk::Asset* a = s.is_string() ? market_.find(s.get<std::string>()) : nullptr;
@@ -396,7 +403,7 @@ json MarketTools::compare(const json& args) const {
     assets.push_back(a);
   }
   std::vector<CloseSeries> series;
-  for (const auto* a : assets) series.push_back(closeSeries(market_, *a, days, at_));
+  for (const auto* a : assets) series.push_back(closeSeries(market_, *a, period, at_));
 
   json rows = json::array();
   json seriesOut = json::object();
@@ -405,7 +412,7 @@ json MarketTools::compare(const json& args) const {
     const auto q = market_.quoteAt(a, at_);
     const auto& c = series[i].closes;
     json metrics = {{"price", px(a, q.price)}, {"changePercent", pct(q.changePercent)}};
-    if (auto r = changePercent(c)) metrics["periodReturn"] = pct(*r);
+    metrics["periodReturn"] = pct(mk::periodChange(market_, a, period, at_).changePercent);
     if (auto v = annualisedVolatilityPercent(c, a.venue && a.venue->tradesWeekends ? 365 : 252))
       metrics["volatility"] = roundTo(*v, 1);
     metrics["maxDrawdown"] = pct(maxDrawdownPercent(c));
@@ -442,7 +449,7 @@ json MarketTools::compare(const json& args) const {
   }
   json symbols = json::array();
   for (const auto* a : assets) symbols.push_back(a->symbol);
-  return {{"symbols", symbols}, {"range", stringArg(args, "range", "3M")}, {"days", days}, {"rows", rows},
+  return {{"symbols", symbols}, {"range", period.label}, {"days", intArg(args, "days", 90, 1, 3660)}, {"rows", rows},
           {"correlation", {{"symbols", symbols}, {"matrix", matrix}}}, {"series", seriesOut}};
 }
 

@@ -7,6 +7,7 @@
 #include "assistant/indicators.h"
 #include "assistant/tools.h"
 #include "market/civil_time.h"
+#include "market/history.h"
 
 namespace vask::assistant {
 namespace {
@@ -144,7 +145,7 @@ TEST(EngineTest, ComparisonsAndTechnicalsAreComputedFromTheSameCloses) {
   ASSERT_EQ(out["rows"].size(), 2u);
   for (const auto& row : out["rows"]) {
     const market::Asset& asset = *market().find(row["symbol"].get<std::string>());
-    const auto closes = closeSeries(market(), asset, 90, kNow).closes;
+    const auto closes = closeSeries(market(), asset, *market::parsePeriod(out["range"].get<std::string>()), kNow).closes;
     EXPECT_NEAR(row["metrics"]["periodReturn"].get<double>(), *changePercent(closes), 0.006);
     EXPECT_NEAR(row["metrics"]["price"].get<double>(), market().quoteAt(asset, kNow).price, 0.006);
   }
@@ -153,9 +154,28 @@ TEST(EngineTest, ComparisonsAndTechnicalsAreComputedFromTheSameCloses) {
 
   const Answer t = ask("Analyze NVDA technicals");
   const json tech = stepOutput(*step(t.record, "get_technical_summary"));
-  const auto closes = closeSeries(market(), *market().find("NVDA"), 420, kNow).closes;
+  const auto closes = closeSeries(market(), *market().find("NVDA"), market::periodOfDays(420), kNow).closes;
   EXPECT_NEAR(tech["sma20"].get<double>(), *simpleMovingAverage(closes, 20), 0.006);
   EXPECT_NEAR(tech["rsi14"].get<double>(), *relativeStrengthIndex(closes, 14), 0.06);
+}
+
+TEST(EngineTest, EveryAnswerGivesAPeriodTheSameChange) {
+  // Asked three ways within the same minute, NVDA's month must read the same.
+  const json bars = stepOutput(*step(ask("Show me NVDA over the last month").record, "get_historical_bars"));
+  const json tech = stepOutput(*step(ask("Analyze NVDA technicals").record, "get_technical_summary"));
+  const json cmp = stepOutput(*step(ask("Compare NVDA vs AMD over 1 month").record, "get_compare_stocks"));
+  const market::Asset& nvda = *market().find("NVDA");
+  const double month = market::periodChange(market(), nvda, *market::parsePeriod("1M"), kNow).changePercent;
+  EXPECT_EQ(bars["range"], "1M");
+  EXPECT_NEAR(bars["summary"]["changePercent"].get<double>(), month, 0.005);
+  EXPECT_NEAR(tech["return1m"].get<double>(), month, 0.005);
+  for (const auto& row : cmp["rows"])
+    if (row["symbol"] == "NVDA") EXPECT_NEAR(row["metrics"]["periodReturn"].get<double>(), month, 0.005);
+  // The range and the 52-week figures are the quote's.
+  const market::Quote q = market().quoteAt(nvda, kNow);
+  EXPECT_NEAR(tech["week52High"].get<double>(), q.week52High, 0.005);
+  EXPECT_NEAR(tech["week52Low"].get<double>(), q.week52Low, 0.005);
+  EXPECT_NEAR(bars["summary"]["lastClose"].get<double>(), q.price, 0.005);
 }
 
 TEST(EngineTest, TheSameQuestionAtTheSameInstantGivesTheSameFrames) {
@@ -202,7 +222,7 @@ TEST(EngineTest, AnUnknownQuestionGetsAnHonestAnswerAboutWhatItCanDo) {
   };
   const Case cases[] = {
       {"What's the weather in Paris?", "I couldn't match that question to the market data I work with."},
-      {"Tell me about RIVN", "I couldn't find **RIVN** in the market universe I cover"},
+      {"Tell me about HOOD", "I couldn't find **HOOD** in the market universe I cover"},
       {"any insider trades lately?", "I don't have insider trades in Vask's local market data"},
   };
   for (const auto& c : cases) {

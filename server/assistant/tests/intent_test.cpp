@@ -51,7 +51,9 @@ TEST(IntentTest, RecognisesTheCommonQuestionsAndTheirAssets) {
       {"hello", Intent::Capabilities, {}},
       {"what can you do?", Intent::Capabilities, {}},
       {"What's the weather in Paris?", Intent::Unknown, {}},
-      {"Tell me about RIVN", Intent::Unknown, {}},
+      {"Tell me about HOOD", Intent::Unknown, {}},
+      // The welcome screen's comparison names two listed stocks.
+      {"Compare TSLA vs RIVN over 6 months", Intent::Compare, {"TSLA", "RIVN"}},
       // Shouted questions are not read as tickers word by word; names still count.
       {"WHY IS THE MARKET SO WEAK TODAY", Intent::MarketOverview, {}},
       // Common words that are also names need a capital: "meta" and "visa" here are words.
@@ -65,9 +67,9 @@ TEST(IntentTest, RecognisesTheCommonQuestionsAndTheirAssets) {
 }
 
 TEST(IntentTest, NamesOutsideTheUniverseAreReportedNotGuessed) {
-  const Understanding u = read("Compare TSLA vs RIVN over 6 months");
+  const Understanding u = read("Compare TSLA vs HOOD over 6 months");
   EXPECT_EQ(u.symbols, std::vector<std::string>{"TSLA"});
-  EXPECT_EQ(u.unknownTickers, std::vector<std::string>{"RIVN"});
+  EXPECT_EQ(u.unknownTickers, std::vector<std::string>{"HOOD"});
   EXPECT_EQ(u.intent, Intent::Compare);
   EXPECT_EQ(u.period.label, "6M");
 }

@@ -15,7 +15,8 @@ function hostOf(url: string): string {
 
 function Favicon({ host }: { host: string }) {
   const [failed, setFailed] = useState(false);
-  if (failed) return <span className="h-3.5 w-3.5 shrink-0 rounded-sm bg-zinc-700" />;
+  // A favicon that cannot be fetched (offline, unknown host) leaves no placeholder behind.
+  if (failed) return null;
   return (
     <img
       src={`https://icons.duckduckgo.com/ip3/${encodeURIComponent(host)}.ico`}
