@@ -83,7 +83,7 @@ AnswerRecord Engine::answer(const ChatRequest& req, FrameSink& sink) const {
     steps.push_back({std::move(call), std::move(outcome)});
   }
 
-  const Composition composition = compose({u, req.mode, persona, steps, market_.universe()});
+  const Composition composition = compose({u, req.mode, persona, steps, market_.universe(), langOf(req.locale)});
   std::string writer = "local";
   if (generator_ && u.intent != Intent::Capabilities && u.intent != Intent::Unknown) {
     GenerationRequest g;

@@ -7,7 +7,11 @@
 
 #include "assistant/indicators.h"
 #include "market/civil_time.h"
+#include "market/filings.h"
 #include "market/history.h"
+#include "market/insiders.h"
+#include "market/macro_calendar.h"
+#include "market/news.h"
 
 namespace vask::assistant {
 
@@ -155,6 +159,18 @@ ToolOutcome MarketTools::run(const ToolCall& call) const {
       out.output = marketOverview(call.args);
     else if (t == "get_compare_stocks")
       out.output = compare(call.args);
+    else if (t == "get_news" || t == "get_news_for_ticker")
+      out.output = news(call.args);
+    else if (t == "search_sec_filings")
+      out.output = filings(call.args);
+    else if (t == "get_insider_trades")
+      out.output = insiderTrades(call.args);
+    else if (t == "get_economic_calendar")
+      out.output = economicCalendar(call.args);
+    else if (t == "get_fed_calendar")
+      out.output = fedCalendar(call.args);
+    else if (t == "get_yield_curve")
+      out.output = yieldCurve(call.args);
     else
       throw ToolError("Unknown tool " + t);
     out.ok = true;
@@ -451,6 +467,151 @@ json MarketTools::compare(const json& args) const {
   for (const auto* a : assets) symbols.push_back(a->symbol);
   return {{"symbols", symbols}, {"range", period.label}, {"days", intArg(args, "days", 90, 1, 3660)}, {"rows", rows},
           {"correlation", {{"symbols", symbols}, {"matrix", matrix}}}, {"series", seriesOut}};
+}
+
+namespace {
+
+constexpr mk::TimeZone kNewYork{"America/New_York", -300, mk::DaylightRule::UnitedStates};
+
+json optionalNumber(const std::optional<double>& v) { return v ? json(*v) : json(nullptr); }
+
+}  // namespace
+
+json MarketTools::news(const json& args) const {
+  mk::NewsQuery q;
+  if (auto it = args.find("symbols"); it != args.end() && it->is_array()) {
+    for (const auto& s : *it) {
+      const mk::Asset* a = s.is_string() ? market_.find(s.get<std::string>()) : nullptr;
+      if (!a) throw ToolError("Unknown symbol " + (s.is_string() ? s.get<std::string>() : std::string("?")));
+      q.symbols.push_back(a->symbol);
+    }
+  }
+  q.limit = static_cast<std::size_t>(intArg(args, "limit", 8, 1, 30));
+  q.maxDays = intArg(args, "days", 30, 1, 60);
+  const auto items = mk::newsFeed(market_, q, at_);
+  json rows = json::array();
+  double total = 0;
+  int bullish = 0, bearish = 0;
+  for (const auto& n : items) {
+    const std::string band = mk::sentimentBand(n.sentimentScore);
+    bullish += band == "bullish";
+    bearish += band == "bearish";
+    total += n.sentimentScore;
+    rows.push_back({{"id", n.id}, {"headline", n.headline}, {"summary", n.summary}, {"source", n.publisher},
+                    {"publishedAt", mk::isoTimestamp(n.publishedMs)}, {"sentiment", band},
+                    {"sentimentScore", roundTo(n.sentimentScore, 2)}, {"symbols", n.symbols}, {"path", "/news/" + n.id}});
+  }
+  json out = {{"symbols", q.symbols}, {"items", rows}};
+  out["sentiment"] = {{"average", rows.empty() ? 0.0 : roundTo(total / static_cast<double>(rows.size()), 2)},
+                      {"band", mk::sentimentBand(rows.empty() ? 0.0 : total / static_cast<double>(rows.size()))},
+                      {"bullish", bullish},
+                      {"bearish", bearish},
+                      {"neutral", static_cast<int>(rows.size()) - bullish - bearish}};
+  return out;
+}
+
+json MarketTools::filings(const json& args) const {
+  const mk::Asset& a = assetArg(args);
+  if (!mk::filesWithSec(a)) throw ToolError(a.symbol + " does not file with the SEC");
+  const int limit = intArg(args, "limit", 10, 1, 40);
+  std::vector<std::string> forms;
+  if (auto it = args.find("forms"); it != args.end() && it->is_array())
+    for (const auto& f : *it)
+      if (f.is_string()) forms.push_back(f.get<std::string>());
+  const mk::CivilDay today = mk::utcDayOf(at_);
+  json rows = json::array();
+  for (const auto& f : mk::filingsOf(market_, a, today - 400, today, at_)) {
+    if (static_cast<int>(rows.size()) >= limit) break;
+    if (!forms.empty() && std::find(forms.begin(), forms.end(), f.form) == forms.end()) continue;
+    rows.push_back({{"form", f.form}, {"description", f.description}, {"filedDate", mk::isoDate(f.filedDate)},
+                    {"reportDate", f.reportDate ? json(mk::isoDate(*f.reportDate)) : json(nullptr)},
+                    {"accessionNo", f.accessionNo}, {"filer", f.filer}, {"path", mk::filingIndexPath(f)}});
+  }
+  return {{"symbol", a.symbol}, {"name", a.name}, {"cik", mk::companyCik(a)}, {"filings", rows}};
+}
+
+json MarketTools::insiderTrades(const json& args) const {
+  const mk::Asset& a = assetArg(args);
+  if (!mk::filesWithSec(a)) throw ToolError(a.symbol + " has no US insider filings");
+  const int days = intArg(args, "days", 90, 7, 365);
+  const mk::CivilDay today = mk::utcDayOf(at_);
+  const auto trades = mk::insiderTrades(market_, a, today - days, today, at_);
+  int buys = 0, sells = 0;
+  double net = 0;
+  std::map<mk::CivilDay, std::pair<int, int>> perDay;  // buyers, sellers
+  json rows = json::array();
+  for (const auto& t : trades) {
+    if (t.code == 'P') ++buys, net += t.value, perDay[t.date].first++;
+    if (t.code == 'S') ++sells, net -= t.value, perDay[t.date].second++;
+    if (rows.size() < 12)
+      rows.push_back({{"date", mk::isoDate(t.date)}, {"filedDate", mk::isoDate(t.filedDate)}, {"insider", t.insider.name},
+                      {"title", t.insider.title}, {"type", std::string(1, t.code)}, {"shares", t.shares},
+                      {"price", px(a, t.price)}, {"value", std::llround(t.value)}, {"accessionNo", t.accessionNo}});
+  }
+  json clusters = json::array();
+  for (auto it = perDay.rbegin(); it != perDay.rend(); ++it) {
+    if (it->second.first >= 3) clusters.push_back({{"date", mk::isoDate(it->first)}, {"direction", "buy"}, {"insiders", it->second.first}});
+    if (it->second.second >= 3) clusters.push_back({{"date", mk::isoDate(it->first)}, {"direction", "sell"}, {"insiders", it->second.second}});
+  }
+  return {{"symbol", a.symbol}, {"name", a.name}, {"days", days},
+          {"summary", {{"trades", trades.size()}, {"buys", buys}, {"sells", sells}, {"netValue", std::llround(net)}}},
+          {"clusters", clusters}, {"trades", rows}};
+}
+
+json MarketTools::economicCalendar(const json& args) const {
+  const int back = intArg(args, "daysBack", 7, 0, 30);
+  const int ahead = intArg(args, "daysAhead", 14, 0, 60);
+  const mk::MacroCalendar calendar(market_.seed());
+  json rows = json::array();
+  for (const auto& e : calendar.events(at_ - back * mk::kMillisPerDay, at_ + ahead * mk::kMillisPerDay, at_)) {
+    if (e.importance != "high") continue;
+    rows.push_back({{"date", mk::isoDate(mk::localDateOf(kNewYork, e.timeMs))}, {"time", mk::isoTimestamp(e.timeMs)},
+                    {"country", e.country}, {"name", e.name}, {"period", e.period}, {"unit", e.unit},
+                    {"previous", optionalNumber(e.previous)}, {"forecast", optionalNumber(e.forecast)},
+                    {"actual", optionalNumber(e.actual)}, {"released", e.actual.has_value()}});
+  }
+  return {{"events", rows}, {"asOf", mk::isoTimestamp(at_)}};
+}
+
+json MarketTools::fedCalendar(const json&) const {
+  const mk::MacroCalendar calendar(market_.seed());
+  const mk::CivilDay today = mk::utcDayOf(at_);
+  const auto [low, high] = calendar.policyRate("FED", at_);
+  json meetings = json::array();
+  json next = nullptr, last = nullptr;
+  for (const auto& m : calendar.meetings("FED", today - 120, today + 200, at_)) {
+    json row = {{"date", mk::isoDate(m.startDate)}, {"endDate", mk::isoDate(m.endDate)}, {"forecast", m.forecast},
+                {"rateLow", m.lowerBound}, {"rateHigh", m.upperBound}};
+    if (m.decision) {
+      row["decision"] = *m.decision;
+      last = row;
+    } else if (next.is_null()) {
+      next = row;
+    }
+    meetings.push_back(std::move(row));
+  }
+  const auto [ecbLow, ecbHigh] = calendar.policyRate("ECB", at_);
+  return {{"bank", "Federal Reserve"}, {"rateLow", low}, {"rateHigh", high}, {"nextMeeting", next},
+          {"lastMeeting", last}, {"meetings", meetings}, {"ecbDepositRate", ecbLow}};
+}
+
+json MarketTools::yieldCurve(const json&) const {
+  json tenors = json::array();
+  double short3m = 0, long10y = 0;
+  for (auto [label, symbol] : {std::pair{"3M", "^IRX"}, {"5Y", "^FVX"}, {"10Y", "^TNX"}, {"30Y", "^TYX"}}) {
+    const mk::Asset* a = market_.find(symbol);
+    if (!a) continue;
+    const auto q = market_.quoteAt(*a, at_);
+    const auto month = mk::periodChange(market_, *a, *mk::parsePeriod("1M"), at_);
+    // Yields move in basis points: a hundredth of a percentage point.
+    tenors.push_back({{"label", label}, {"symbol", a->symbol}, {"yield", roundTo(q.price, 3)},
+                      {"changeBp", roundTo((q.price - q.previousClose) * 100, 1)},
+                      {"change1mBp", roundTo((month.price - month.referenceClose) * 100, 1)}});
+    if (std::string_view(label) == "3M") short3m = q.price;
+    if (std::string_view(label) == "10Y") long10y = q.price;
+  }
+  const double spread = roundTo((long10y - short3m) * 100, 1);
+  return {{"tenors", tenors}, {"spread10y3mBp", spread}, {"inverted", spread < 0}, {"asOf", mk::isoTimestamp(at_)}};
 }
 
 namespace {

@@ -41,6 +41,12 @@ private:
   json sectorPerformance(const json& args) const;
   json marketOverview(const json& args) const;
   json compare(const json& args) const;
+  json news(const json& args) const;
+  json filings(const json& args) const;
+  json insiderTrades(const json& args) const;
+  json economicCalendar(const json& args) const;
+  json fedCalendar(const json& args) const;
+  json yieldCurve(const json& args) const;
 
   const market::Asset& assetArg(const json& args) const;
 

@@ -109,8 +109,15 @@ std::vector<Bar> weeklyBars(const std::vector<Bar>& daily) {
 }
 
 Candles candles(const MarketEngine& market, const Asset& asset, const Period& period, std::int64_t atMs) {
+  return candles(market, asset, period, atMs, candleMinutes(period));
+}
+
+Candles candles(const MarketEngine& market, const Asset& asset, const Period& period, std::int64_t atMs,
+                int intervalMinutes) {
   Candles c;
-  c.intervalMinutes = candleMinutes(period);
+  c.intervalMinutes = intervalMinutes >= kMinutesPerWeek ? kMinutesPerWeek
+                      : intervalMinutes >= kMinutesPerDay ? kMinutesPerDay
+                                                          : std::clamp(intervalMinutes, 1, 240);
   if (c.intervalMinutes < kMinutesPerDay) {
     const Window w = windowOf(asset, period, atMs);
     const TradingDay first = asset.venue->nextSession(w.reference);

@@ -61,6 +61,10 @@ struct Candles {
   std::vector<Bar> bars;
 };
 Candles candles(const MarketEngine& market, const Asset& asset, const Period& period, std::int64_t atMs);
+// The same span in candles of a chosen size: minutes (1..240) for intraday
+// bars, 1440 for daily and 10080 for weekly ones.
+Candles candles(const MarketEngine& market, const Asset& asset, const Period& period, std::int64_t atMs,
+                int intervalMinutes);
 
 // Weekly bars (weeks starting on Monday) built from daily bars.
 std::vector<Bar> weeklyBars(const std::vector<Bar>& daily);

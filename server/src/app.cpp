@@ -93,6 +93,10 @@ void App::registerRoutes() {
   routes::registerProviderSignInRoutes(router, ctx);
   if (devIdp_) routes::registerDevIdentityProviderRoutes(router, ctx);
 #if VASK_HAS_MARKET
+  routes::registerHistoryRoutes(router, ctx);
+  routes::registerNewsRoutes(router, ctx);
+  routes::registerFilingRoutes(router, ctx);
+  routes::registerMacroRoutes(router, ctx);
   routes::registerChatRoutes(router, ctx, *db_);
 #endif
   router.reservePrefix("__test");  // 404 JSON when the hooks are off, never the web UI

@@ -55,6 +55,14 @@ void registerProviderSignInRoutes(http::Router& router, AppContext& app);
 void registerDevIdentityProviderRoutes(http::Router& router, AppContext& app);
 // The desktop updater's release description and packages (from <data folder>/releases).
 void registerUpdaterRoutes(http::Router& router, AppContext& app);
+// Candles of a symbol over a period (built with the market).
+void registerHistoryRoutes(http::Router& router, AppContext& app);
+// News feed, a symbol's news, the sentiment timeline and the news pages (built with the market).
+void registerNewsRoutes(http::Router& router, AppContext& app);
+// SEC filings, insider transactions and the filing archive pages (built with the market).
+void registerFilingRoutes(http::Router& router, AppContext& app);
+// The economic calendar and the Federal Reserve's schedule (built with the market).
+void registerMacroRoutes(http::Router& router, AppContext& app);
 // Chat streams and conversations (built with the market); adds its own test hooks.
 void registerChatRoutes(http::Router& router, AppContext& app, db::Database& database);
 
