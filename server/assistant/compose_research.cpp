@@ -155,24 +155,25 @@ Composition composeFilings(const ComposeInput& in) {
   if (fil) {
     t += say(lang, {"## Recent SEC filings", "## Presentaciones recientes ante la SEC", "## Aktuelle SEC-Meldungen",
                     "## Dépôts récents auprès de la SEC"}) + "\n\n";
-    bool quarterly = false;
+    const json latest = fil->value("latest", json::object());
+    for (const char* form : {"10-Q", "10-K"}) {
+      if (!latest.contains(form)) continue;
+      const json& f = latest[form];
+      t += "- **" + formLabel(lang, form) + "** " +
+           say(lang, {"for the period ended ", "del periodo cerrado el ", "für den Zeitraum bis ", "pour la période close le "}) +
+           dateOf(f, "reportDate") + say(lang, {", filed ", ", presentado el ", ", eingereicht am ", ", déposé le "}) + str(f, "filedDate") +
+           " (" + str(f, "accessionNo") + ").\n";
+    }
+    if (!latest.contains("10-Q"))
+      t += "- " + say(lang, {"No 10-Q in the last year of filings.", "Ningún 10-Q en el último año.", "Kein 10-Q im letzten Jahr.",
+                             "Aucun 10-Q sur la dernière année."}) + "\n";
     int k = 0;
     for (const auto& f : (*fil)["filings"]) {
       const std::string form = str(f, "form");
-      if (form == "10-Q" && !quarterly) {
-        quarterly = true;
-        t += "- **" + formLabel(lang, form) + "** " + say(lang, {"for the quarter ended ", "del trimestre cerrado el ",
-                                                                    "für das Quartal bis ", "pour le trimestre clos le "}) +
-             dateOf(f, "reportDate") + say(lang, {", filed ", ", presentado el ", ", eingereicht am ", ", déposé le "}) + str(f, "filedDate") +
-             " (" + str(f, "accessionNo") + ").\n";
-      } else if (k < 5) {
-        t += "- " + formLabel(lang, form) + ", " + str(f, "filedDate") + ": " + str(f, "description") + "\n";
-      }
-      ++k;
+      if ((form == "10-Q" || form == "10-K") && latest.contains(form) && str(latest[form], "accessionNo") == str(f, "accessionNo")) continue;
+      if (k++ >= 5) break;
+      t += "- " + formLabel(lang, form) + ", " + str(f, "filedDate") + ": " + str(f, "description") + "\n";
     }
-    if (!quarterly)
-      t += "- " + say(lang, {"No 10-Q in the last year of filings.", "Ningún 10-Q en el último año.", "Kein 10-Q im letzten Jahr.",
-                             "Aucun 10-Q sur la dernière année."}) + "\n";
   }
   c.text = t;
   c.suggestions = {say(lang, {"Latest news and sentiment on " + sym, "Noticias y sentimiento recientes de " + sym,

@@ -73,6 +73,13 @@ json sourcesFor(const std::vector<ExecutedStep>& steps, const market::Universe& 
         if (n++ < 6) add(baseUrl + item.value("path", ""), item.value("headline", ""), item.value("source", ""), item.value("publishedAt", ""));
     } else if (tool == "search_sec_filings") {
       std::size_t n = 0;
+      for (const char* form : {"10-Q", "10-K"}) {
+        const json latest = o.value("latest", json::object());
+        if (!latest.contains(form)) continue;
+        const json& f = latest[form];
+        add(baseUrl + f.value("path", ""), "Form " + f.value("form", "") + " · " + o.value("name", "") + " · " + f.value("description", ""),
+            "Vask filings archive", f.value("filedDate", ""));
+      }
       for (const auto& f : o.value("filings", json::array()))
         if (n++ < 4)
           add(baseUrl + f.value("path", ""), "Form " + f.value("form", "") + " · " + o.value("name", "") + " · " + f.value("description", ""),

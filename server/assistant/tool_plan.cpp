@@ -107,7 +107,8 @@ public:
         {{"symbols", symbols}, {"limit", 8}});
   }
   void filings(const std::string& symbol) {
-    add("search_sec_filings", "SEC filings " + symbol, {{"symbol", symbol}, {"limit", 10}});
+    // Form 4s are the insider trades, listed on their own.
+    add("search_sec_filings", "SEC filings " + symbol, {{"symbol", symbol}, {"limit", 8}, {"skipForms", {"4"}}});
   }
   void insiders(const std::string& symbol) {
     add("get_insider_trades", "Insider trades " + symbol, {{"symbol", symbol}, {"days", 90}});

@@ -514,20 +514,26 @@ json MarketTools::filings(const json& args) const {
   const mk::Asset& a = assetArg(args);
   if (!mk::filesWithSec(a)) throw ToolError(a.symbol + " does not file with the SEC");
   const int limit = intArg(args, "limit", 10, 1, 40);
-  std::vector<std::string> forms;
-  if (auto it = args.find("forms"); it != args.end() && it->is_array())
+  std::vector<std::string> skip;
+  if (auto it = args.find("skipForms"); it != args.end() && it->is_array())
     for (const auto& f : *it)
-      if (f.is_string()) forms.push_back(f.get<std::string>());
+      if (f.is_string()) skip.push_back(f.get<std::string>());
   const mk::CivilDay today = mk::utcDayOf(at_);
+  auto row = [](const mk::Filing& f) {
+    return json{{"form", f.form}, {"description", f.description}, {"filedDate", mk::isoDate(f.filedDate)},
+                {"reportDate", f.reportDate ? json(mk::isoDate(*f.reportDate)) : json(nullptr)},
+                {"accessionNo", f.accessionNo}, {"filer", f.filer}, {"path", mk::filingIndexPath(f)}};
+  };
   json rows = json::array();
+  json latest = json::object();
   for (const auto& f : mk::filingsOf(market_, a, today - 400, today, at_)) {
-    if (static_cast<int>(rows.size()) >= limit) break;
-    if (!forms.empty() && std::find(forms.begin(), forms.end(), f.form) == forms.end()) continue;
-    rows.push_back({{"form", f.form}, {"description", f.description}, {"filedDate", mk::isoDate(f.filedDate)},
-                    {"reportDate", f.reportDate ? json(mk::isoDate(*f.reportDate)) : json(nullptr)},
-                    {"accessionNo", f.accessionNo}, {"filer", f.filer}, {"path", mk::filingIndexPath(f)}});
+    // The latest periodic reports are named whatever else fills the list.
+    if ((f.form == "10-Q" || f.form == "10-K") && !latest.contains(f.form)) latest[f.form] = row(f);
+    if (static_cast<int>(rows.size()) >= limit) continue;
+    if (std::find(skip.begin(), skip.end(), f.form) != skip.end()) continue;
+    rows.push_back(row(f));
   }
-  return {{"symbol", a.symbol}, {"name", a.name}, {"cik", mk::companyCik(a)}, {"filings", rows}};
+  return {{"symbol", a.symbol}, {"name", a.name}, {"cik", mk::companyCik(a)}, {"filings", rows}, {"latest", latest}};
 }
 
 json MarketTools::insiderTrades(const json& args) const {

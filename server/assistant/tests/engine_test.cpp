@@ -269,11 +269,12 @@ TEST(EngineTest, EveryWelcomeStarterGetsASourcedAnswer) {
       const std::string publisher = src.value("publisher", "");
       EXPECT_FALSE(publisher.empty()) << src;
       EXPECT_EQ(publisher.find("127.0.0.1"), std::string::npos) << src;
+      EXPECT_FALSE(src.value("publishedAt", "").empty()) << src;
     }
   }
   // The filings answer names the latest 10-Q and links the filings; the news answer links its headlines.
   const Answer filings = ask("Recent insider trades and 10-Q for META");
-  EXPECT_NE(filings.record.content.find("10-Q"), std::string::npos);
+  EXPECT_NE(filings.record.content.find("**10-Q quarterly report** for the period ended"), std::string::npos) << filings.record.content;
   bool archive = false;
   for (const auto& src : filings.record.sources) archive = archive || src["url"].get<std::string>().find("/Archives/edgar/data/") != std::string::npos;
   EXPECT_TRUE(archive);
