@@ -12,8 +12,6 @@ namespace {
 using testing::Reply;
 using testing::TestServer;
 
-#if VASK_HAS_MARKET
-
 // A Wednesday afternoon in New York.
 void fixClock(TestServer& server) { server.post("/__test/clock", {{"mode", "fixed"}, {"at", "2026-03-11T19:30:00Z"}}); }
 
@@ -121,8 +119,6 @@ TEST(HttpMarketDataTest, BadInputIsAClearError) {
   EXPECT_EQ(server.get("/Archives/edgar/data/1/000000000000000000/0000000000-00-000000-index.htm").status, 404);
   EXPECT_EQ(server.get("/Archives/edgar/data/x/..%2F/etc").status, 404);
 }
-
-#endif
 
 }  // namespace
 }  // namespace vask

@@ -17,11 +17,10 @@ bool plausibleSymbol(const std::string& s) {
 }
 
 const market::Asset& requireAsset(AppContext& app, const std::string& raw) {
-  if (!app.market) throw ApiError(503, "Market data is unavailable", "market_unavailable");
   std::string symbol = text::toUpper(text::trim(raw));
   if (!symbol.empty() && symbol.front() == '$') symbol.erase(0, 1);
   if (!plausibleSymbol(symbol)) throw ApiError::badRequest("Invalid symbol");
-  const market::Asset* asset = app.market->find(symbol);
+  const market::Asset* asset = app.market.find(symbol);
   if (!asset) throw ApiError::notFound("Symbol not found");
   return *asset;
 }

@@ -43,41 +43,40 @@ std::string filingPage(const market::Asset& company, const market::Filing& f) {
 }  // namespace
 
 void registerFilingRoutes(http::Router& router, AppContext& app) {
-  router.add("GET", "/stocks/{symbol}/filings", {AuthMode::Optional}, [&app](RequestContext& ctx) {
+  router.add("GET", "/stocks/{symbol}/filings", {.auth = AuthMode::Optional}, [&app](RequestContext& ctx) {
     const market::Asset& asset = requireAsset(app, ctx.param("symbol"));
     const int limit = ctx.intQuery("limit", 20, 1, 100);
-    const std::int64_t now = app.market->now();
+    const std::int64_t now = app.market.now();
     const market::CivilDay today = market::utcDayOf(now);
     json list = json::array();
     // Two years hold far more than any page asks for.
-    for (const auto& f : market::filingsOf(*app.market, asset, today - 730, today, now)) {
+    for (const auto& f : market::filingsOf(app.market, asset, today - 730, today, now)) {
       if (static_cast<int>(list.size()) >= limit) break;
       list.push_back(filingJson(f, app.publicUrl()));
     }
     ctx.sendJson(200, {{"symbol", asset.symbol}, {"cik", market::companyCik(asset)}, {"filings", list}});
   });
 
-  router.add("GET", "/insider/aggregated", {AuthMode::Optional}, [&app](RequestContext& ctx) {
+  router.add("GET", "/insider/aggregated", {.auth = AuthMode::Optional}, [&app](RequestContext& ctx) {
     const market::Asset& asset = requireAsset(app, ctx.query("symbol").value_or(""));
     const int days = ctx.intQuery("days", 90, 1, 730);
-    const std::int64_t now = app.market->now();
+    const std::int64_t now = app.market.now();
     const market::CivilDay today = market::utcDayOf(now);
-    const auto trades = market::insiderTrades(*app.market, asset, today - days, today, now);
+    const auto trades = market::insiderTrades(app.market, asset, today - days, today, now);
     ctx.sendJson(200, insiderAggregateJson(asset.symbol, days, market::isoTimestamp(now), trades));
   });
 
   // /Archives/edgar/data/<cik>/<accession without dashes>/<accession>-index.htm
-  router.add("GET", "/Archives/edgar/data/{cik}/{folder}/{file}", {AuthMode::None}, [&app](RequestContext& ctx) {
-    if (!app.market) throw ApiError(503, "Market data is unavailable", "market_unavailable");
-    const std::string cik = ctx.param("cik");
+  router.add("GET", "/Archives/edgar/data/{cik}/{folder}/{file}", {.auth = AuthMode::None}, [&app](RequestContext& ctx) {
+      const std::string cik = ctx.param("cik");
     const std::string folder = ctx.param("folder");
     if (!allDigits(cik) || cik.size() > 10 || !allDigits(folder) || folder.size() != 18) return notFoundPage(ctx);
     const std::string accession = folder.substr(0, 10) + "-" + folder.substr(10, 2) + "-" + folder.substr(12);
     if (ctx.param("file") != accession + "-index.htm") return notFoundPage(ctx);
     const std::string padded = std::string(10 - cik.size(), '0') + cik;
-    for (const market::Asset& a : app.market->assets()) {
+    for (const market::Asset& a : app.market.assets()) {
       if (market::companyCik(a) != padded) continue;
-      if (const auto f = market::findFiling(*app.market, a, accession, app.market->now())) {
+      if (const auto f = market::findFiling(app.market, a, accession, app.market.now())) {
         web::sendHtml(ctx.res, 200, filingPage(a, *f));
         return;
       }

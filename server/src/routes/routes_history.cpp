@@ -17,7 +17,7 @@ using http::AuthMode;
 using http::RequestContext;
 
 void registerHistoryRoutes(http::Router& router, AppContext& app) {
-  router.add("GET", "/stocks/bars", {AuthMode::Optional}, [&app](RequestContext& ctx) {
+  router.add("GET", "/stocks/bars", {.auth = AuthMode::Optional}, [&app](RequestContext& ctx) {
     const market::Asset& asset = requireAsset(app, ctx.query("symbol").value_or(""));
     const std::string rangeText = text::toUpper(text::trim(ctx.query("range").value_or("3M")));
     const auto period = market::parsePeriod(rangeText);
@@ -31,13 +31,13 @@ void registerHistoryRoutes(http::Router& router, AppContext& app) {
       if (it == kTimeframes.end()) throw ApiError::badRequest("timeframe must be 1Min, 5Min, 15Min, 30Min, 1Hour, 1Day or 1Week");
       minutes = it->second;
     }
-    const std::int64_t at = app.market->now();
-    const auto change = market::periodChange(*app.market, asset, *period, at);
+    const std::int64_t at = app.market.now();
+    const auto change = market::periodChange(app.market, asset, *period, at);
     // Intraday candles reach back a quarter at most.
     if (minutes > 0 && minutes < 1440 && change.last.date - change.reference.date > 100)
       throw ApiError::badRequest("Intraday bars cover at most three months");
-    const auto bars = minutes > 0 ? market::candles(*app.market, asset, *period, at, minutes)
-                                  : market::candles(*app.market, asset, *period, at);
+    const auto bars = minutes > 0 ? market::candles(app.market, asset, *period, at, minutes)
+                                  : market::candles(app.market, asset, *period, at);
     ctx.sendJson(200, barsJson(asset, change, bars, timeframe.empty() ? "auto" : timeframe));
   });
   app.status.add("markets", {"Price bars", "/stocks/bars?symbol=AAPL&range=1M"});

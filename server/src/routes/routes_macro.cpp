@@ -12,29 +12,22 @@ using http::AuthMode;
 using http::RequestContext;
 using nlohmann::json;
 
-namespace {
-market::MarketEngine& marketOf(AppContext& app) {
-  if (!app.market) throw ApiError(503, "Market data is unavailable", "market_unavailable");
-  return *app.market;
-}
-}  // namespace
-
 void registerMacroRoutes(http::Router& router, AppContext& app) {
   // The week behind and the three weeks ahead: [{date, name, importance, previous, forecast, actual, ...}].
-  router.add("GET", "/dashboard/economic-calendar", {AuthMode::Optional}, [&app](RequestContext& ctx) {
-    const std::int64_t now = marketOf(app).now();
+  router.add("GET", "/dashboard/economic-calendar", {.auth = AuthMode::Optional}, [&app](RequestContext& ctx) {
+    const std::int64_t now = app.market.now();
     const int back = ctx.intQuery("daysBack", 7, 0, 60);
     const int ahead = ctx.intQuery("daysAhead", 21, 0, 90);
-    const market::MacroCalendar calendar(app.market->seed());
+    const market::MacroCalendar calendar(app.market.seed());
     json list = json::array();
     for (const auto& e : calendar.events(now - back * market::kMillisPerDay, now + ahead * market::kMillisPerDay, now))
       list.push_back(macroEventJson(e));
     ctx.sendJson(200, list);
   });
 
-  router.add("GET", "/dashboard/fomc-schedule", {AuthMode::Optional}, [&app](RequestContext& ctx) {
-    const std::int64_t now = marketOf(app).now();
-    const market::MacroCalendar calendar(app.market->seed());
+  router.add("GET", "/dashboard/fomc-schedule", {.auth = AuthMode::Optional}, [&app](RequestContext& ctx) {
+    const std::int64_t now = app.market.now();
+    const market::MacroCalendar calendar(app.market.seed());
     const market::CivilDay today = market::utcDayOf(now);
     json upcoming = json::array();
     json next = nullptr;

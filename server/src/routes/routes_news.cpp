@@ -22,11 +22,6 @@ using nlohmann::json;
 
 namespace {
 
-market::MarketEngine& marketOf(AppContext& app) {
-  if (!app.market) throw ApiError(503, "Market data is unavailable", "market_unavailable");
-  return *app.market;
-}
-
 std::vector<std::string> symbolsParam(AppContext& app, const std::optional<std::string>& text) {
   std::vector<std::string> out;
   for (const auto& s : commaList(text.value_or(""))) out.push_back(requireAsset(app, s).symbol);
@@ -47,7 +42,7 @@ std::optional<double> numberParam(RequestContext& ctx, const char* name) {
 }
 
 json newsList(AppContext& app, const market::NewsQuery& q) {
-  const auto items = market::newsFeed(marketOf(app), q, app.market->now());
+  const auto items = market::newsFeed(app.market, q, app.market.now());
   json list = json::array();
   for (const auto& n : items) list.push_back(newsItemJson(n, app.publicUrl()));
   return list;
@@ -68,14 +63,14 @@ std::string newsPage(const market::NewsItem& n) {
 
 void registerNewsRoutes(http::Router& router, AppContext& app) {
   // A symbol's news (the asset panel): ?tickers=AAPL,MSFT&limit=10.
-  router.add("GET", "/news", {AuthMode::Optional}, [&app](RequestContext& ctx) {
+  router.add("GET", "/news", {.auth = AuthMode::Optional}, [&app](RequestContext& ctx) {
     market::NewsQuery q;
     q.symbols = symbolsParam(app, ctx.query("tickers"));
     q.limit = static_cast<std::size_t>(ctx.intQuery("limit", 10, 1, 100));
     ctx.sendJson(200, {{"news", newsList(app, q)}});
   });
 
-  router.add("GET", "/news/feed", {AuthMode::Optional}, [&app](RequestContext& ctx) {
+  router.add("GET", "/news/feed", {.auth = AuthMode::Optional}, [&app](RequestContext& ctx) {
     market::NewsQuery q;
     q.symbols = symbolsParam(app, ctx.query("symbols"));
     q.sectors = commaList(ctx.query("sectors").value_or(""));
@@ -89,17 +84,17 @@ void registerNewsRoutes(http::Router& router, AppContext& app) {
     ctx.sendJson(200, {{"news", newsList(app, q)}});
   });
 
-  router.add("GET", "/news/sentiment-timeline", {AuthMode::Optional}, [&app](RequestContext& ctx) {
+  router.add("GET", "/news/sentiment-timeline", {.auth = AuthMode::Optional}, [&app](RequestContext& ctx) {
     market::NewsQuery q;
     q.symbols = symbolsParam(app, ctx.query("symbols"));
     q.maxDays = ctx.intQuery("days", 7, 1, 30);
     q.limit = 2000;
     std::map<std::string, std::pair<int, double>> byDay;
-    const std::int64_t now = marketOf(app).now();
+    const std::int64_t now = app.market.now();
     const market::TimeZone newYork{"America/New_York", -300, market::DaylightRule::UnitedStates};
     const market::CivilDay today = market::localDateOf(newYork, now);
     for (int back = q.maxDays - 1; back >= 0; --back) byDay[market::isoDate(today - back)] = {0, 0.0};
-    for (const auto& n : market::newsFeed(*app.market, q, now)) {
+    for (const auto& n : market::newsFeed(app.market, q, now)) {
       const auto it = byDay.find(market::isoDate(n.date));
       if (it == byDay.end()) continue;
       it->second.first += 1;
@@ -113,10 +108,10 @@ void registerNewsRoutes(http::Router& router, AppContext& app) {
   });
 
   // The page a news link opens.
-  router.add("GET", "/news/{id}", {AuthMode::None}, [&app](RequestContext& ctx) {
+  router.add("GET", "/news/{id}", {.auth = AuthMode::None}, [&app](RequestContext& ctx) {
     const std::string& id = ctx.param("id");
     if (id.size() > 64) throw ApiError::notFound("News item not found");
-    const auto item = market::findNews(marketOf(app), id, app.market->now());
+    const auto item = market::findNews(app.market, id, app.market.now());
     if (!item) {
       web::sendHtml(ctx.res, 404, web::messagePage("Not found", "News item not found", "This headline does not exist."));
       return;
