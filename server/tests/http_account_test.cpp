@@ -50,8 +50,11 @@ TEST(HttpAccountTest, RegisterLoginRefreshReuseAndLogout) {
   const std::string access3 = r3.parsed()["accessToken"];
   const std::string refresh3 = r3.parsed()["refreshToken"];
 
-  // A window that raced with this one presents the old token right away: refused, nothing revoked.
-  EXPECT_EQ(server.post("/auth/refresh", {{"refreshToken", refresh2}}).status, 401);
+  // A window that raced with this one presents the old token right away: it gets the token in
+  // use, and nothing is revoked.
+  const Reply raced = server.post("/auth/refresh", {{"refreshToken", refresh2}});
+  ASSERT_EQ(raced.status, 200) << raced.body;
+  EXPECT_EQ(raced.parsed()["refreshToken"], refresh3);
   EXPECT_EQ(server.get("/auth/me", access3).status, 200);
 
   // Later, the same replay is a stolen token: the whole family goes.
@@ -190,6 +193,20 @@ TEST(HttpAccountTest, ForgotPasswordAlwaysSucceedsAndWritesTheLinkOnlyToTheOutbo
   EXPECT_EQ(std::filesystem::status(server.app().outbox().file()).permissions() &
                 (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
             std::filesystem::perms::none);
+}
+
+TEST(HttpAccountTest, ForgotPasswordAnswersTheSameForKnownAndUnknownAddressesWhenTheDiskIsFull) {
+  TestServer server;
+  server.signUp("a@example.com");
+  // Every write to the outbox now fails with "no space left on device".
+  const auto outbox = server.app().outbox().file();
+  std::filesystem::remove(outbox);
+  std::filesystem::create_symlink("/dev/full", outbox);
+  const Reply known = server.post("/auth/forgot-password", {{"email", "a@example.com"}});
+  const Reply unknown = server.post("/auth/forgot-password", {{"email", "nobody@example.com"}});
+  EXPECT_EQ(known.status, 200) << known.body;
+  EXPECT_EQ(known.status, unknown.status);
+  EXPECT_EQ(known.body, unknown.body);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "auth/jwt.h"
+#include "auth/login_throttle.h"
 #include "auth/password.h"
+#include "auth/token_hash.h"
 #include "clock.h"
 #include "config.h"
 #include "db/repositories.h"
@@ -48,9 +50,6 @@ json userJson(const db::User& user);
 // What every sign-in answers: {accessToken, refreshToken, user}.
 json sessionJson(const IssuedSession& session);
 
-// SHA-256 of an opaque token; only hashes are stored.
-std::string hashToken(std::string_view token);
-
 class AuthService {
 public:
   AuthService(db::UserRepository& users, db::SessionRepository& sessions, const Clock& clock, const Config& config,
@@ -58,9 +57,12 @@ public:
 
   IssuedSession registerUser(std::string_view email, std::string_view password,
                              const std::optional<std::string>& name);
-  // Throws ApiError 401 "Invalid email or password" for an unknown address or a wrong password.
-  IssuedSession login(std::string_view email, std::string_view password);
-  // Throws ApiError 401 for an unknown, expired, revoked or reused refresh token.
+  // Throws ApiError 401 "Invalid email or password" for an unknown address or a wrong password,
+  // and 429 while the address has to wait after earlier wrong passwords for the account.
+  IssuedSession login(std::string_view email, std::string_view password, const std::string& clientAddress = "");
+  // Throws ApiError 401 for an unknown, expired, revoked or reused refresh token. A token presented
+  // again within the grace period after its rotation gets the family's current refresh token (the
+  // pair the first presentation received, or its later successor) instead.
   IssuedSession refresh(std::string_view refreshToken);
   // Ends the session of the refresh token, or of the access token's family when no refresh token
   // is given. Unknown tokens are ignored.
@@ -80,6 +82,8 @@ public:
   void revokeAllSessions(const std::string& userId, const std::string& reason);
 
   static void validatePassword(std::string_view password);
+  // Forgets every sign-in failure (the test hooks).
+  void resetLoginLimits() { loginThrottle_.reset(); }
 
   // A new session for a user whose identity was established elsewhere (an identity provider).
   IssuedSession signInAs(const db::User& user) { return startSession(user); }
@@ -87,14 +91,18 @@ public:
 private:
   IssuedSession startSession(const db::User& user);
   std::string issueAccessToken(const db::User& user, const std::string& familyId) const;
+  // The refresh token that rotating `refreshToken` yields; the same every time.
+  std::string successorOf(std::string_view refreshToken) const;
 
   db::UserRepository& users_;
   db::SessionRepository& sessions_;
   const Clock& clock_;
   const Config& config_;
+  std::string successorKey_;
   JwtCodec jwt_;
   PasswordHasher hasher_;
   Outbox& outbox_;
+  LoginThrottle loginThrottle_;
 };
 
 }  // namespace vask::auth

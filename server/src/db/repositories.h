@@ -89,16 +89,20 @@ public:
   virtual void startFamily(const std::string& familyId, const std::string& userId, const std::string& tokenHash,
                            std::int64_t now, std::int64_t expiresAt) = 0;
 
-  enum class Outcome { Rotated, Unknown, Expired, Revoked, ReusedWithinGrace, ReuseDetected };
+  enum class Outcome { Rotated, Replayed, Unknown, Expired, Revoked, ReusedWithinGrace, ReuseDetected };
   struct RotateResult {
     Outcome outcome = Outcome::Unknown;
     std::string userId;
     std::string familyId;
+    // Replayed: the index in `successorHashes` of the family's live token that answers the replay.
+    std::size_t replayedIndex = 0;
   };
-  // Exchanges `oldHash` for `newHash` in one transaction. A token that was already rotated revokes
-  // its whole family, unless it was rotated less than `graceMillis` ago.
-  virtual RotateResult rotate(const std::string& oldHash, const std::string& newHash, std::int64_t now,
-                              std::int64_t newExpiresAt, std::int64_t graceMillis) = 0;
+  // Exchanges `oldHash` for `successorHashes[0]` in one transaction. A token that was already
+  // rotated less than `graceMillis` ago is answered again: the chain of successors (each the
+  // next entry of `successorHashes`, all of the same family) is followed to the token still in
+  // use, which is `Replayed`. Older reuse revokes the whole family.
+  virtual RotateResult rotate(const std::string& oldHash, const std::vector<std::string>& successorHashes,
+                              std::int64_t now, std::int64_t newExpiresAt, std::int64_t graceMillis) = 0;
   // Revokes the family that issued the token; returns its user when the token was known.
   virtual std::optional<std::string> revokeByToken(const std::string& tokenHash, std::int64_t now,
                                                    const std::string& reason) = 0;

@@ -33,7 +33,7 @@ public:
   explicit SqliteSessionRepository(Database& db) : db_(db) {}
   void startFamily(const std::string& familyId, const std::string& userId, const std::string& tokenHash,
                    std::int64_t now, std::int64_t expiresAt) override;
-  RotateResult rotate(const std::string& oldHash, const std::string& newHash, std::int64_t now,
+  RotateResult rotate(const std::string& oldHash, const std::vector<std::string>& successorHashes, std::int64_t now,
                       std::int64_t newExpiresAt, std::int64_t graceMillis) override;
   std::optional<std::string> revokeByToken(const std::string& tokenHash, std::int64_t now,
                                            const std::string& reason) override;

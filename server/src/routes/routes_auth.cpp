@@ -55,18 +55,7 @@ void registerAuthRoutes(http::Router& router, AppContext& app) {
     const json& body = ctx.body();
     const auto email = http::requireString(body, "email", "Email", kMaxField);
     const auto password = http::requireString(body, "password", "Password", kMaxField);
-    // Wrong passwords are also counted per address, so one account cannot be guessed at from
-    // many client addresses.
-    const std::string subject = auth::normalizeEmail(email).key;
-    if (auto d = app.rateLimiter.check("login-failure", subject); !d.allowed)
-      throw ApiError(429, "Too many attempts. Please try again later.", "rate_limited")
-          .withHeader("Retry-After", std::to_string(d.retryAfterSeconds));
-    try {
-      ctx.sendJson(200, auth::sessionJson(app.auth.login(email, password)));
-    } catch (const ApiError& e) {
-      if (e.status() == 401) app.rateLimiter.take("login-failure", subject);
-      throw;
-    }
+    ctx.sendJson(200, auth::sessionJson(app.auth.login(email, password, ctx.clientAddress)));
   });
 
   router.add("POST", "/auth/refresh", {AuthMode::None, "refresh", false}, [&app](RequestContext& ctx) {

@@ -1,6 +1,6 @@
 #include "signin/signin_attempt.h"
 
-#include "auth/auth_service.h"
+#include "auth/token_hash.h"
 #include "util/text.h"
 
 namespace vask::signin {
