@@ -131,8 +131,10 @@ TEST(HttpAccountTest, DeletingTheAccountLeavesNoRowInAnyUserOwnedTable) {
     ASSERT_EQ(server.post("/__test/chat/settings", {{"pieceDelayMs", 0}}).status, 200);
     ASSERT_EQ(server.post("/chat/stream", {{"messages", {{{"role", "user"}, {"content", "hello"}}}}}, t).status, 200);
   }
-  // A Google identity with the same verified address links to each account.
+  // A Google identity with the same verified address links to each account, once its owner
+  // confirmed the address.
   for (const char* email : {"gone@example.com", "stays@example.com"}) {
+    ASSERT_TRUE(server.confirmEmail(email)) << email;
     const std::int64_t now = server.app().clock().nowSeconds();
     const std::string idToken = server.app().devIdentityProvider()->sign(
         {{"iss", server.app().devIdentityProvider()->issuer("google")}, {"aud", server.app().config().googleClientId},
@@ -178,7 +180,9 @@ TEST(HttpAccountTest, ForgotPasswordAlwaysSucceedsAndWritesTheLinkOnlyToTheOutbo
     EXPECT_EQ(r.status, 200) << email;
     EXPECT_EQ(r.body.find("token"), std::string::npos);
   }
-  const auto mails = server.app().outbox().messages();
+  std::vector<json> mails;  // registration also sent a confirmation link
+  for (auto& m : server.app().outbox().messages())
+    if (m["subject"] == "Reset your Vask Terminal password") mails.push_back(m);
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0]["to"], "a@example.com");
   const std::string body = mails[0]["body"];

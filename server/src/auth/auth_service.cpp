@@ -14,6 +14,7 @@ constexpr std::size_t kMinPasswordLength = 8;
 constexpr std::size_t kMaxPasswordBytes = 1024;
 constexpr std::size_t kMaxNameLength = 100;
 constexpr std::size_t kRefreshTokenBytes = 32;
+constexpr int kEmailVerificationTtlHours = 48;
 const char* kInvalidCredentials = "Invalid email or password";
 const char* kInvalidRefresh = "Invalid or expired refresh token";
 // How many rotations a replay inside the grace period may lag behind the token in use.
@@ -237,6 +238,35 @@ void AuthService::resetPassword(std::string_view token, std::string_view newPass
   // A new password ends every existing session.
   revokeAllSessions(*userId, "password_reset");
   log::info("password_reset_done", {{"user", *userId}});
+}
+
+void AuthService::sendEmailVerification(const db::User& user, const std::string& publicUrl) {
+  const std::int64_t now = clock_.nowMillis();
+  const std::string token = text::randomToken(kRefreshTokenBytes);
+  users_.createEmailVerification(hashToken(token), user.id, text::toLower(user.email), now,
+                                 now + std::int64_t{kEmailVerificationTtlHours} * 3'600'000);
+  const std::string link = publicUrl + "/auth/verify-email?token=" + token;
+  try {
+    outbox_.send(user.email, "Confirm your Vask Terminal email address",
+                 "Open this link within " + std::to_string(kEmailVerificationTtlHours) +
+                     " hours to confirm that this address belongs to your Vask Terminal account:\n" + link +
+                     "\nIf you did not ask for this, ignore this message.",
+                 now);
+  } catch (const std::exception& e) {
+    log::error("email_verification_not_sent", {{"user", user.id}, {"error", e.what()}});
+    return;
+  }
+  log::info("email_verification_sent", {{"user", user.id}});
+}
+
+db::User AuthService::verifyEmail(std::string_view token) {
+  const char* invalid = "This confirmation link is invalid or has expired";
+  if (token.empty() || token.size() > 512) throw ApiError::badRequest(invalid);
+  const auto userId = users_.consumeEmailVerification(hashToken(token), clock_.nowMillis());
+  const auto user = userId ? users_.findById(*userId) : std::nullopt;
+  if (!user) throw ApiError::badRequest(invalid);
+  log::info("email_verified", {{"user", user->id}});
+  return *user;
 }
 
 void AuthService::expireAccessTokens(const std::string& userId) { users_.bumpTokenEpoch(userId); }

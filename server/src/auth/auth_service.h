@@ -76,6 +76,13 @@ public:
   // Throws ApiError 400 for an unknown, used or expired reset token.
   void resetPassword(std::string_view token, std::string_view newPassword);
 
+  // Writes a link to the outbox that proves the user receives mail at the account's current
+  // address. A message that cannot be written is logged; the caller's request still succeeds.
+  void sendEmailVerification(const db::User& user, const std::string& publicUrl);
+  // Marks the address verified and returns the user. Throws ApiError 400 for an unknown, used or
+  // expired link, or one sent to an address the account no longer has.
+  db::User verifyEmail(std::string_view token);
+
   // Expires every access token of the user (refresh still works).
   void expireAccessTokens(const std::string& userId);
   // Ends every session of the user (refresh fails too).

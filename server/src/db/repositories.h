@@ -23,6 +23,7 @@ struct User {
   std::optional<std::string> passwordHash;
   std::int64_t tokenEpoch = 0;
   std::int64_t createdAt = 0;
+  bool emailVerified = false;  // the person proved they receive mail at `email`
 };
 
 class UserRepository {
@@ -46,6 +47,13 @@ public:
   // Marks an unexpired, unused reset as used and returns its user; nullopt otherwise.
   virtual std::optional<std::string> consumePasswordReset(const std::string& tokenHash, std::int64_t now) = 0;
 
+  // A link that proves the user receives mail at `emailKey`; older links of the user stop working.
+  virtual void createEmailVerification(const std::string& tokenHash, const std::string& userId,
+                                       const std::string& emailKey, std::int64_t now, std::int64_t expiresAt) = 0;
+  // Uses an unexpired, unused link and marks the address verified, when it is still the user's
+  // address. Returns the user; nullopt otherwise.
+  virtual std::optional<std::string> consumeEmailVerification(const std::string& tokenHash, std::int64_t now) = 0;
+
   // One row per push token: registering a token again moves it to `userId`.
   virtual void upsertDeviceToken(const std::string& token, const std::string& userId, const std::string& platform,
                                  std::int64_t now) = 0;
@@ -57,7 +65,8 @@ public:
 struct IdentitySignIn {
   std::string provider;
   std::string subject;
-  // The provider vouches for this address: an account that has it is linked to the identity.
+  // The provider vouches for this address: an account that has it, and whose owner verified it
+  // too, is linked to the identity.
   std::optional<std::string> verifiedEmailKey;
   // The account created when neither the identity nor the address is known (no password).
   User newUser;
@@ -65,17 +74,24 @@ struct IdentitySignIn {
 };
 
 struct IdentityResolution {
-  User user;
-  bool created = false;
+  enum class Status {
+    SignedIn,      // the identity's account (linked now or before)
+    Created,       // a new account for the identity
+    LinkRequired,  // an account has the address but never verified it: its owner must do so first
+    EmailTaken,    // the new account's address belongs to another account
+  };
+  Status status = Status::SignedIn;
+  User user;  // SignedIn, Created
 };
 
 class IdentityRepository {
 public:
   virtual ~IdentityRepository() = default;
   // In one transaction: the user linked to (provider, subject); else the account with the
-  // verified address, which gets linked; else `newUser`, created and linked. Nullopt when the new
-  // account's address already belongs to another account.
-  virtual std::optional<IdentityResolution> resolve(const IdentitySignIn& request, std::int64_t now) = 0;
+  // verified address when that account verified it too, which gets linked (LinkRequired when it
+  // did not); else `newUser`, created and linked, its address verified when the provider vouched
+  // for it (EmailTaken when the address belongs to another account).
+  virtual IdentityResolution resolve(const IdentitySignIn& request, std::int64_t now) = 0;
 };
 
 struct AccessState {

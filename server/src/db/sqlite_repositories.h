@@ -20,6 +20,9 @@ public:
   void createPasswordReset(const std::string& tokenHash, const std::string& userId, std::int64_t now,
                            std::int64_t expiresAt) override;
   std::optional<std::string> consumePasswordReset(const std::string& tokenHash, std::int64_t now) override;
+  void createEmailVerification(const std::string& tokenHash, const std::string& userId, const std::string& emailKey,
+                               std::int64_t now, std::int64_t expiresAt) override;
+  std::optional<std::string> consumeEmailVerification(const std::string& tokenHash, std::int64_t now) override;
   void upsertDeviceToken(const std::string& token, const std::string& userId, const std::string& platform,
                          std::int64_t now) override;
   bool removeDeviceToken(const std::string& token, const std::string& userId) override;
@@ -93,7 +96,7 @@ private:
 class SqliteIdentityRepository final : public IdentityRepository {
 public:
   explicit SqliteIdentityRepository(Database& db) : db_(db) {}
-  std::optional<IdentityResolution> resolve(const IdentitySignIn& request, std::int64_t now) override;
+  IdentityResolution resolve(const IdentitySignIn& request, std::int64_t now) override;
 
 private:
   Database& db_;
