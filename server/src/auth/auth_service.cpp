@@ -54,16 +54,6 @@ db::User AuthUser::profile() const {
   return u;
 }
 
-json userJson(const db::User& u) {
-  json j = {{"id", u.id}, {"email", u.email}, {"role", u.role}, {"createdAt", text::isoTime(u.createdAt)}};
-  if (u.name) j["name"] = *u.name;
-  return j;
-}
-
-json sessionJson(const IssuedSession& s) {
-  return {{"accessToken", s.accessToken}, {"refreshToken", s.refreshToken}, {"user", userJson(s.user)}};
-}
-
 AuthService::AuthService(db::UserRepository& users, db::SessionRepository& sessions, const Clock& clock,
                          const Config& config, std::string signingKey, Outbox& outbox)
     : users_(users),
