@@ -223,7 +223,7 @@ TEST_F(RepositoryTest, StatementsBindValuesSoQuotesInInputAreData) {
   const std::string nasty = "x'); DROP TABLE users; --@example.com";
   const User u = makeUser(nasty);
   EXPECT_EQ(repos.users->findByEmailKey(text::toLower(nasty))->id, u.id);
-  EXPECT_EQ(tablesWithColumn(*db, "email_key"), std::vector<std::string>{"users"});
+  EXPECT_EQ(tablesWithColumn(*db, "email_key"), (std::vector<std::string>{"email_verifications", "users"}));
 }
 
 }  // namespace
