@@ -1,5 +1,9 @@
 // Each test starts from empty storage so keys never leak between cases.
 import { afterEach } from 'vitest';
+import { registerAllDictionaries } from './app/dictionaries';
+
+// The page registers every feature's texts at start; so does every test file.
+registerAllDictionaries();
 
 afterEach(() => {
   try {

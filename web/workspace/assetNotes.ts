@@ -4,7 +4,7 @@
  * the notes section with the given text prefilled — provided the same user is signed in and the
  * same panel is still open.
  */
-import { inferAssetType, normalizeSymbol, type AssetRef } from './assetRef';
+import { inferAssetType, normalizeSymbol, type AssetRef } from '../market';
 import type { DockHandle } from './dock/dockHandle';
 import { assetPanelId } from './panelRegistry';
 

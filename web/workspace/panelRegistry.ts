@@ -3,7 +3,7 @@
  * panel descriptor passes. The id alone decides the kind: the fixed singleton ids, or
  * `<TYPE>-<SYMBOL>` for an asset panel.
  */
-import { ASSET_TYPES, readAssetRef, type AssetRef, type AssetType } from './assetRef';
+import { ASSET_TYPES, readAssetRef, type AssetRef, type AssetType } from '../market';
 
 export type PanelParams = Record<string, unknown>;
 

@@ -7,7 +7,7 @@ import { create, type StoreApi, type UseBoundStore } from 'zustand';
 import { analytics as pageAnalytics } from '../foundation/analytics';
 import { CHROME_KEYS } from '../foundation/storage/keys';
 import { readString, removeKey, writeString } from '../foundation/storage/storage';
-import { normalizeAssetRef, type AssetRef } from './assetRef';
+import { normalizeAssetRef, type AssetRef } from '../market';
 import type { DockEvent, DockHandle } from './dock/dockHandle';
 import {
   COLUMN_IDS,

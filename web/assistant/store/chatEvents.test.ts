@@ -22,7 +22,7 @@ describe('what the chat hears from the page', () => {
     window.dispatchEvent(new CustomEvent('vask:set-chat-persona', { detail: { persona: null } }));
     expect(chat().persona).toBeNull();
 
-    chat().addContext({ symbol: 'AAPL', type: 'STOCK' });
+    chat().addContext({ symbol: 'AAPL', type: 'STOCK', name: 'AAPL' });
     chat().newTab();
     expect(chat().tabs).toHaveLength(2);
     useAuthStore.setState({ user: user('b') });

@@ -7,7 +7,7 @@ import { create } from 'zustand';
 import { currentLocale } from '../../foundation/i18n/localeStore';
 import { chatLocale } from '../../foundation/i18n/aiLanguage';
 import { pickIn } from '../../foundation/i18n/inline';
-import type { AssetRef } from '../protocol/assetRef';
+import type { AssetRef } from '../../market';
 import { failureReason } from '../protocol/failureReason';
 import { buildChatRequest } from '../protocol/requestBody';
 import { applyStreamEvent, endAnswer, failAnswer, type ReduceContext } from '../protocol/streamReducer';

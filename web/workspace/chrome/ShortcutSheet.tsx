@@ -2,7 +2,7 @@
 import { Search, X } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { platformFlags } from '../../foundation/config/platform';
-import { useWorkspaceText } from '../i18n/workspaceText';
+import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { LANDED_FEATURES } from '../palette/features';
 import { GLOBAL_COMMANDS } from '../palette/globalCommands';
 import { visibleCommands } from '../palette/paletteItems';
@@ -11,7 +11,7 @@ import { filterSections, sheetSections } from './shortcutSheet';
 import { useShortcutSheetStore } from './shortcutSheetStore';
 
 export function ShortcutSheet() {
-  const t = useWorkspaceText();
+  const t = useTranslation();
   const close = useShortcutSheetStore((s) => s.closeSheet);
   const [query, setQuery] = useState('');
   const input = useRef<HTMLInputElement>(null);

@@ -4,7 +4,7 @@
  */
 import type { IDockviewPanelHeaderProps } from 'dockview';
 import { Bot, BookOpen, Briefcase, CalendarDays, Activity, LayoutDashboard, LineChart, Settings, X, type LucideIcon } from 'lucide-react';
-import { useWorkspaceText } from '../i18n/workspaceText';
+import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { panelKindOf } from '../panelRegistry';
 
 const ICONS: Readonly<Record<string, LucideIcon>> = {
@@ -19,7 +19,7 @@ const ICONS: Readonly<Record<string, LucideIcon>> = {
 };
 
 export function PanelTab({ api, params }: IDockviewPanelHeaderProps) {
-  const t = useWorkspaceText();
+  const t = useTranslation();
   const kind = panelKindOf(api.id);
   const asset = (params as { asset?: { symbol?: unknown } } | undefined)?.asset;
   const label = kind?.labelKey ? t(kind.labelKey) : typeof asset?.symbol === 'string' ? asset.symbol : (api.title ?? api.id);

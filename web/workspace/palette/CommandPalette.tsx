@@ -3,7 +3,7 @@ import { Search } from 'lucide-react';
 import { useEffect, useMemo, useRef, type KeyboardEvent } from 'react';
 import { platformFlags } from '../../foundation/config/platform';
 import { formatKeys } from '../chrome/shortcuts';
-import { useWorkspaceText } from '../i18n/workspaceText';
+import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { LANDED_FEATURES } from './features';
 import { GLOBAL_COMMANDS } from './globalCommands';
 import { pageEffects } from './paletteEffects';
@@ -23,7 +23,7 @@ const KIND_STYLE: Record<PaletteItem['kind'], string> = {
 };
 
 export function CommandPalette() {
-  const t = useWorkspaceText();
+  const t = useTranslation();
   const { query, selectedIndex, recents, setQuery, setSelectedIndex, closePalette } = usePaletteStore();
   const input = useRef<HTMLInputElement>(null);
   const list = useRef<HTMLDivElement>(null);

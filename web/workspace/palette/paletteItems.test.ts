@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { Translate, TranslationParams } from '../../foundation/i18n/translate';
-import { workspaceTextIn } from '../i18n/workspaceText';
+import { translateIn } from '../../foundation/i18n/translate';
 import type { PaletteFeature } from './features';
 import { GLOBAL_COMMANDS } from './globalCommands';
 import { buildPaletteItems, commandFamily, resolveRecent, type PaletteContext, type PaletteEffects } from './paletteItems';
@@ -18,7 +18,7 @@ function context(over: Partial<PaletteContext> = {}): PaletteContext & { effects
     openAssetNotes: vi.fn(),
     openAlertComposer: vi.fn(),
   };
-  return { commands: GLOBAL_COMMANDS, landed: ALL_FEATURES, recents: [], t: ((k: string, p?: TranslationParams) => workspaceTextIn('en', k, p)) as Translate, effects, ...over } as never;
+  return { commands: GLOBAL_COMMANDS, landed: ALL_FEATURES, recents: [], t: ((k: string, p?: TranslationParams) => translateIn('en', k, p)) as Translate, effects, ...over } as never;
 }
 
 const labels = (query: string, ctx = context()) => buildPaletteItems(query, ctx).map((i) => i.label);

@@ -2,7 +2,7 @@
  * Turning the palette's query into its ranked list of items. Pure: the effects the items run and
  * the texts they show come in through the context.
  */
-import { inferAssetType, normalizeSymbol, type AssetRef } from '../assetRef';
+import { inferAssetType, normalizeSymbol, type AssetRef } from '../../market';
 import type { Translate } from '../../foundation/i18n/translate';
 import { hasLanded, type PaletteFeature } from './features';
 import type { GlobalAction, GlobalCommand } from './globalCommands';

@@ -1,8 +1,8 @@
 /** The one line a panel shows until its own code lands. */
-import { useWorkspaceText } from '../i18n/workspaceText';
+import { useTranslation } from '../../foundation/i18n/useTranslation';
 
 export function PanelComing({ labelKey, label }: { labelKey?: string; label?: string }) {
-  const t = useWorkspaceText();
+  const t = useTranslation();
   const name = label ?? (labelKey ? t(labelKey) : '');
   return (
     <div className="flex h-full items-center justify-center bg-canvas p-6">

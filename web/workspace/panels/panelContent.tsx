@@ -6,7 +6,7 @@ import { Suspense, type ComponentType, type FunctionComponent } from 'react';
 import type { IDockviewPanelProps } from 'dockview';
 import { lazyWithReload } from '../../foundation/boot/lazyModule';
 import { RootErrorBoundary } from '../../foundation/boot/RootErrorBoundary';
-import { useWorkspaceText } from '../i18n/workspaceText';
+import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { PANEL_KINDS_BY_COMPONENT, type PanelParams } from '../panelRegistry';
 import DashboardPanel from './DashboardPanel';
 import type { PanelContentProps } from './panelProps';
@@ -23,7 +23,7 @@ const MODULES: Readonly<Record<string, ComponentType<PanelContentProps>>> = {
 };
 
 function PanelLoading({ labelKey }: { labelKey: string }) {
-  const t = useWorkspaceText();
+  const t = useTranslation();
   return (
     <div className="flex h-full items-center justify-center gap-2 bg-canvas text-xs text-muted" data-testid="panel-loading">
       <span className="h-3 w-3 animate-spin rounded-full border border-edge border-t-accent" aria-hidden />

@@ -71,8 +71,6 @@ export const de = {
     signedInAs: 'Angemeldet als {email}',
     logOut: 'Abmelden',
     workspaceComing: 'Dein Arbeitsbereich wird eingerichtet.',
-    explorer: 'Explorer',
     dashboard: 'Markt-Dashboard',
-    assistant: 'KI-Assistent',
   },
 } satisfies Dictionary;

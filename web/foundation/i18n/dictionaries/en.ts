@@ -71,8 +71,6 @@ export const en = {
     signedInAs: 'Signed in as {email}',
     logOut: 'Log Out',
     workspaceComing: 'Your workspace is being set up.',
-    explorer: 'Explorer',
     dashboard: 'Market dashboard',
-    assistant: 'AI assistant',
   },
 } satisfies Dictionary;

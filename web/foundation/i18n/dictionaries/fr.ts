@@ -71,8 +71,6 @@ export const fr = {
     signedInAs: 'Connecté en tant que {email}',
     logOut: 'Se déconnecter',
     workspaceComing: 'Votre espace de travail est en cours de préparation.',
-    explorer: 'Explorateur',
     dashboard: 'Tableau de bord des marchés',
-    assistant: 'Assistant IA',
   },
 } satisfies Dictionary;

@@ -3,17 +3,17 @@
  * screen once, and starts the boot services after its first render.
  */
 import { Suspense, useEffect, useRef } from 'react';
-import { AnnouncementLayer } from '../appConfig/AnnouncementLayer';
-import { API_URL } from '../config/buildConfig';
-import { useAuthStore } from '../session/authStore';
-import { ToastHost } from '../toasts/ToastHost';
-import { BootScreen } from './BootScreen';
-import { startBootServices } from './bootServices';
-import { debugLog } from './debugLog';
-import { isDeskPickerCompleted } from './deskPicker';
-import { bootLogLine, decideGate, type GateState } from './gate';
-import { useGateStore } from './gateStore';
-import { RootErrorBoundary } from './RootErrorBoundary';
+import { AnnouncementLayer } from '../foundation/appConfig/AnnouncementLayer';
+import { API_URL } from '../foundation/config/buildConfig';
+import { useAuthStore } from '../foundation/session/authStore';
+import { ToastHost } from '../foundation/toasts/ToastHost';
+import { BootScreen } from '../foundation/boot/BootScreen';
+import { startBootServices } from '../foundation/boot/bootServices';
+import { debugLog } from '../foundation/boot/debugLog';
+import { isDeskPickerCompleted } from '../foundation/boot/deskPicker';
+import { bootLogLine, decideGate, type GateState } from '../foundation/boot/gate';
+import { useGateStore } from '../foundation/boot/gateStore';
+import { RootErrorBoundary } from '../foundation/boot/RootErrorBoundary';
 import { DeskPickerScreen, MainShellScreen, SignInScreen, TourScreen, WelcomeScreen } from './screens';
 
 function useGateState(): GateState {

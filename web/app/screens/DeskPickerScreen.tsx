@@ -1,5 +1,5 @@
 /** Stand-in for the first-run desk picker; the gate does not route here until it is built. */
-import { useTranslation } from '../../i18n/useTranslation';
+import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { ScreenFrame } from './ScreenFrame';
 
 export default function DeskPickerScreen() {

@@ -1,8 +1,8 @@
 /** Stand-in for the pre-sign-in introduction: one card that can be finished or skipped. */
 import { Bot, LayoutGrid, LineChart } from 'lucide-react';
-import { useTranslation } from '../../i18n/useTranslation';
-import { useGateStore } from '../gateStore';
-import { BrandMark } from './BrandMark';
+import { useTranslation } from '../../foundation/i18n/useTranslation';
+import { useGateStore } from '../../foundation/boot/gateStore';
+import { BrandMark } from '../../foundation/boot/BrandMark';
 import { ScreenFrame } from './ScreenFrame';
 
 export default function TourScreen() {

@@ -4,14 +4,14 @@
  * The sign-in dialog host sits under both, so any page can open the dialog.
  */
 import { Suspense, useEffect } from 'react';
-import { AuthDialogHost } from './account/signin';
-import { AppGate } from './foundation/boot/AppGate';
-import { RootErrorBoundary } from './foundation/boot/RootErrorBoundary';
-import type { RootRoute } from './foundation/boot/route';
-import { DeleteAccountScreen } from './foundation/boot/screens';
-import { ConnectivityBanner } from './foundation/connectivity/ConnectivityBanner';
-import { startConnectivityMonitor } from './foundation/connectivity/connectivityMonitor';
-import { UpdateBanner } from './foundation/updates/UpdateBanner';
+import { AuthDialogHost } from '../account/signin';
+import { AppGate } from './AppGate';
+import { RootErrorBoundary } from '../foundation/boot/RootErrorBoundary';
+import type { RootRoute } from '../foundation/boot/route';
+import { DeleteAccountScreen } from './screens';
+import { ConnectivityBanner } from '../foundation/connectivity/ConnectivityBanner';
+import { startConnectivityMonitor } from '../foundation/connectivity/connectivityMonitor';
+import { UpdateBanner } from '../foundation/updates/UpdateBanner';
 
 export function App({ route }: { route: RootRoute }) {
   useEffect(() => startConnectivityMonitor(), []);

@@ -1,5 +1,5 @@
 /** The stand-alone account-deletion page ("/delete-account"). */
-import { DeletionPage } from '../../../account/manage/DeletionPage';
+import { DeletionPage } from '../../account/manage/DeletionPage';
 
 export default function DeleteAccountScreen() {
   return <DeletionPage />;

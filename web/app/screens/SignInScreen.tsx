@@ -1,7 +1,7 @@
 /** The gate's sign-in screen: the account screen in the requested mode, its "Back" to the welcome. */
-import { SignInScreen as AccountSignInScreen } from '../../../account/signin/components/SignInScreen';
-import type { AuthMode } from '../gate';
-import { useGateStore } from '../gateStore';
+import { SignInScreen as AccountSignInScreen } from '../../account/signin/components/SignInScreen';
+import type { AuthMode } from '../../foundation/boot/gate';
+import { useGateStore } from '../../foundation/boot/gateStore';
 
 export default function SignInScreen({ mode }: { mode: AuthMode }) {
   const requestAuth = useGateStore((s) => s.requestAuth);

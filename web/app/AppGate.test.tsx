@@ -1,11 +1,11 @@
 import { act, cleanup, configure, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { API_URL } from '../config/buildConfig';
-import { useAuthStore } from '../session/authStore';
+import { API_URL } from '../foundation/config/buildConfig';
+import { useAuthStore } from '../foundation/session/authStore';
 import { AppGate } from './AppGate';
-import { useGateStore } from './gateStore';
+import { useGateStore } from '../foundation/boot/gateStore';
 
-vi.mock('../session/authStore', async () => {
+vi.mock('../foundation/session/authStore', async () => {
   const { create } = await import('zustand');
   const useAuthStore = create(() => ({
     isInitialized: false,
@@ -21,7 +21,7 @@ vi.mock('../session/authStore', async () => {
   }));
   return { useAuthStore };
 });
-vi.mock('./bootServices', () => ({ startBootServices: vi.fn(() => () => {}) }));
+vi.mock('../foundation/boot/bootServices', () => ({ startBootServices: vi.fn(() => () => {}) }));
 // The main shell is a world of its own; the gate only has to route to it.
 vi.mock('./screens', async (importOriginal) => ({
   ...(await importOriginal<typeof import('./screens')>()),

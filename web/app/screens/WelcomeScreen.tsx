@@ -1,8 +1,8 @@
 /** Stand-in for the welcome screen until the sign-in screens are built: its two ways in. */
 import { ArrowRight } from 'lucide-react';
-import { useTranslation } from '../../i18n/useTranslation';
-import { useGateStore } from '../gateStore';
-import { BrandMark } from './BrandMark';
+import { useTranslation } from '../../foundation/i18n/useTranslation';
+import { useGateStore } from '../../foundation/boot/gateStore';
+import { BrandMark } from '../../foundation/boot/BrandMark';
 import { ScreenFrame } from './ScreenFrame';
 
 export default function WelcomeScreen() {
