@@ -1,9 +1,9 @@
 // Each test starts from empty storage so keys never leak between cases.
 import { afterEach } from 'vitest';
-import { registerAllDictionaries } from './app/dictionaries';
+import { registerFeatures } from './app/register';
 
-// The page registers every feature's texts at start; so does every test file.
-registerAllDictionaries();
+// The page registers every feature's texts and panel kinds at start; so does every test file.
+registerFeatures();
 
 afterEach(() => {
   try {

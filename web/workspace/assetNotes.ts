@@ -6,7 +6,7 @@
  */
 import { inferAssetType, normalizeSymbol, type AssetRef } from '../market';
 import type { DockHandle } from './dock/dockHandle';
-import { assetPanelId } from './panelRegistry';
+import { assetPanelId } from '../asset';
 
 export const OPEN_ASSET_NOTES_EVENT = 'vask:open-asset-notes';
 export const ASSET_NOTES_READINESS_EVENT = 'vask:asset-notes-readiness';

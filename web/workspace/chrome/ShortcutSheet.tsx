@@ -3,8 +3,8 @@ import { Search, X } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { platformFlags } from '../../foundation/config/platform';
 import { useTranslation } from '../../foundation/i18n/useTranslation';
-import { LANDED_FEATURES } from '../palette/features';
-import { GLOBAL_COMMANDS } from '../palette/globalCommands';
+import { LANDED_FEATURES } from '../../foundation/panels/features';
+import { globalCommands } from '../palette/globalCommands';
 import { visibleCommands } from '../palette/paletteItems';
 import { formatKeys } from './shortcuts';
 import { filterSections, sheetSections } from './shortcutSheet';
@@ -17,7 +17,7 @@ export function ShortcutSheet() {
   const input = useRef<HTMLInputElement>(null);
   const usesCmdKey = platformFlags.usesCmdKey;
   const sections = useMemo(
-    () => filterSections(sheetSections(t, visibleCommands(GLOBAL_COMMANDS, LANDED_FEATURES), usesCmdKey), query, usesCmdKey),
+    () => filterSections(sheetSections(t, visibleCommands(globalCommands(), LANDED_FEATURES), usesCmdKey), query, usesCmdKey),
     [t, query, usesCmdKey],
   );
   useEffect(() => input.current?.focus(), []);

@@ -54,10 +54,10 @@ function perform(action: ShortcutAction, event: KeyboardEvent): boolean {
       setTimeout(() => send('vask:focus-chat', { newTab: action.newTab }), FOCUS_CHAT_DELAY_MS);
       return true;
     case 'open-dashboard':
-      layout.openDashboardTab();
+      layout.openPanel('dashboard');
       return true;
     case 'open-portfolio':
-      layout.openPortfolioTab();
+      layout.openPanel('portfolio');
       return true;
     case 'close-panel':
       layout.closeActiveTab();

@@ -4,8 +4,8 @@ import { useEffect, useMemo, useRef, type KeyboardEvent } from 'react';
 import { platformFlags } from '../../foundation/config/platform';
 import { formatKeys } from '../chrome/shortcuts';
 import { useTranslation } from '../../foundation/i18n/useTranslation';
-import { LANDED_FEATURES } from './features';
-import { GLOBAL_COMMANDS } from './globalCommands';
+import { LANDED_FEATURES } from '../../foundation/panels/features';
+import { globalCommands } from './globalCommands';
 import { pageEffects } from './paletteEffects';
 import { buildPaletteItems, type PaletteItem } from './paletteItems';
 import { usePaletteStore } from './paletteStore';
@@ -29,7 +29,7 @@ export function CommandPalette() {
   const list = useRef<HTMLDivElement>(null);
 
   const items = useMemo(
-    () => buildPaletteItems(query, { commands: GLOBAL_COMMANDS, landed: LANDED_FEATURES, recents, t, effects: pageEffects, slash: slashCommandSource() }),
+    () => buildPaletteItems(query, { commands: globalCommands(), landed: LANDED_FEATURES, recents, t, effects: pageEffects, slash: slashCommandSource() }),
     [query, recents, t],
   );
   const selected = Math.min(selectedIndex, Math.max(0, items.length - 1));

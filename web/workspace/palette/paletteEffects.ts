@@ -10,29 +10,19 @@ function send(name: string, detail?: unknown): void {
 function runGlobal(action: GlobalAction): void {
   const dock = useShellLayoutStore.getState();
   switch (action.type) {
-    case 'open-panel': {
-      const open = {
-        dashboard: dock.openDashboardTab,
-        settings: dock.openSettingsTab,
-        status: dock.openStatusTab,
-        portfolio: dock.openPortfolioTab,
-        'bot-portfolio': dock.openBotPortfolioTab,
-        'earnings-calendar': dock.openEarningsCalendarTab,
-        research: dock.openResearchTab,
-      }[action.panel];
-      open();
+    case 'open-panel':
+      dock.openPanel(action.panel);
       return;
-    }
     case 'focus-dashboard-view':
-      dock.openDashboardTab();
+      dock.openPanel('dashboard');
       send('vask:focus-dashboard-view', { view: action.view });
       return;
     case 'focus-widget':
-      dock.openDashboardTab();
+      dock.openPanel('dashboard');
       send('vask:focus-widget', { widget: action.widget });
       return;
     case 'open-template-picker':
-      dock.openDashboardTab();
+      dock.openPanel('dashboard');
       send('vask:open-template-picker');
       return;
   }
@@ -48,7 +38,7 @@ export const pageEffects: PaletteEffects = {
   // Dashboard templates arrive with workspaces; until then the palette does not offer them.
   applyTemplate: () => {},
   openTemplatePicker: () => {
-    useShellLayoutStore.getState().openDashboardTab();
+    useShellLayoutStore.getState().openPanel('dashboard');
     send('vask:open-template-picker');
   },
   openAssetNotes: (symbol, content) => send('vask:open-asset-notes', { symbol, content }),

@@ -4,7 +4,7 @@
  */
 import { inferAssetType, normalizeSymbol, type AssetRef } from '../../market';
 import type { Translate } from '../../foundation/i18n/translate';
-import { hasLanded, type PaletteFeature } from './features';
+import { hasLanded, type PaletteFeature } from '../../foundation/panels/features';
 import type { GlobalAction, GlobalCommand } from './globalCommands';
 import { OPERATOR_WORDS, parsePaletteAction, type AlertOperator, type PaletteActionCommand, type PaletteActionKind } from './paletteActions';
 import type { PaletteRecent } from './recents';

@@ -73,4 +73,7 @@ export const de = {
     workspaceComing: 'Dein Arbeitsbereich wird eingerichtet.',
     dashboard: 'Markt-Dashboard',
   },
+  panels: {
+    coming: '{panel} kommt mit einem der nächsten Updates.',
+  },
 } satisfies Dictionary;

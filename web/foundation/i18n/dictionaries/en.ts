@@ -73,4 +73,7 @@ export const en = {
     workspaceComing: 'Your workspace is being set up.',
     dashboard: 'Market dashboard',
   },
+  panels: {
+    coming: '{panel} is coming in an upcoming update.',
+  },
 } satisfies Dictionary;

@@ -73,4 +73,7 @@ export const es = {
     workspaceComing: 'Estamos preparando tu espacio de trabajo.',
     dashboard: 'Panel de mercado',
   },
+  panels: {
+    coming: '{panel} llegará en una próxima actualización.',
+  },
 } satisfies Dictionary;

@@ -73,4 +73,7 @@ export const fr = {
     workspaceComing: 'Votre espace de travail est en cours de préparation.',
     dashboard: 'Tableau de bord des marchés',
   },
+  panels: {
+    coming: '{panel} arrive dans une prochaine mise à jour.',
+  },
 } satisfies Dictionary;

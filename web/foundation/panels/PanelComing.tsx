@@ -1,5 +1,5 @@
 /** The one line a panel shows until its own code lands. */
-import { useTranslation } from '../../foundation/i18n/useTranslation';
+import { useTranslation } from '../i18n/useTranslation';
 
 export function PanelComing({ labelKey, label }: { labelKey?: string; label?: string }) {
   const t = useTranslation();

@@ -1,6 +1,6 @@
-/** Stand-in until the asset panel lands; replace this file with the real panel. */
-import type { PanelContentProps } from './panelProps';
-import { PanelComing } from './PanelComing';
+/** Stand-in until the asset panel's own code lands. */
+import type { PanelContentProps } from '../foundation/panels/panelProps';
+import { PanelComing } from '../foundation/panels/PanelComing';
 
 export default function AssetPanel({ params }: PanelContentProps) {
   const asset = params.asset as { symbol?: unknown } | undefined;
