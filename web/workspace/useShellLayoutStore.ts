@@ -1,5 +1,6 @@
 /** The page's shell-layout store, wired to local storage, analytics and the toast host. */
 import { analytics } from '../foundation/analytics';
+import { registerSessionEffects } from '../foundation/session/sessionEffects';
 import { showToast } from '../foundation/toasts/showToast';
 import { translate } from '../foundation/i18n/translate';
 import { browserLayoutStorage } from './layout/layoutStorage';
@@ -17,6 +18,4 @@ export const useShellLayoutStore = createShellLayoutStore({
 });
 
 // The next account starts with its own dock: drop the handle at sign-out.
-if (typeof window !== 'undefined') {
-  window.addEventListener('vask:auth-logout', () => useShellLayoutStore.getState().detachDock());
-}
+registerSessionEffects({ signedOut: () => useShellLayoutStore.getState().detachDock() });

@@ -9,6 +9,7 @@
 import { create } from 'zustand';
 import { analytics } from '../analytics/facade';
 import { AUTH_SUCCEEDED_EVENT, dispatchAuthLogout } from '../api/authEvents';
+import { sendPageEvent } from '../events/pageEvents';
 import { delay } from '../api/delay';
 import { HttpStatusError } from '../api/directRequest';
 import { isAbortError } from '../api/errors';
@@ -261,7 +262,7 @@ function applySession(session: SessionData, options: ApplyOptions = {}): Promise
 // Sign-in calls
 
 function emitAuthSucceeded(): void {
-  if (typeof window !== 'undefined') window.dispatchEvent(new Event(AUTH_SUCCEEDED_EVENT));
+  sendPageEvent(AUTH_SUCCEEDED_EVENT);
 }
 
 async function signInCall(
