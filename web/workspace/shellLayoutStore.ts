@@ -22,9 +22,9 @@ import {
 import { restoreLayout } from './layout/layoutRestore';
 import { issueAfterSave, saveLayout, type LayoutSaveIssue } from './layout/layoutSave';
 import type { LayoutStorage } from './layout/layoutStorage';
-import { assetDescriptor, assetPanelId, parseAssetPanelId } from '../asset';
+import { assetDescriptor, parseAssetPanelId } from '../asset';
 import type { PanelParams } from '../foundation/panels/panelProps';
-import { panelKindOf, singletonDescriptor } from './panelRegistry';
+import { panelKindOf, singletonDescriptor, validateDescriptor } from './panelRegistry';
 
 export const SAVE_DEBOUNCE_MS = 300;
 
@@ -244,14 +244,19 @@ export function createShellLayoutStore(deps: ShellLayoutDeps): UseBoundStore<Sto
         if (!dock) return;
         const normalized = normalizeAssetRef(asset);
         if (normalized.symbol === '') return;
+        // Checked as the next start will check it: one tab it refuses would discard every saved tab.
+        const descriptor = validateDescriptor(assetDescriptor(normalized));
+        if (!descriptor) {
+          console.warn('[Vask:layout] not opening an asset panel for an unusable asset:', normalized.type, normalized.symbol);
+          return;
+        }
         deps.recordRecentlyViewed(normalized);
-        const id = assetPanelId(normalized);
-        if (dock.hasPanel(id)) {
-          dock.activatePanel(id);
+        if (dock.hasPanel(descriptor.id)) {
+          dock.activatePanel(descriptor.id);
           return;
         }
         deps.analytics.track('view_chart', { symbol: normalized.symbol, asset_type: normalized.type });
-        dock.addPanel(assetDescriptor(normalized), { groupId: groupId ?? dock.activeGroupId() });
+        dock.addPanel(descriptor, { groupId: groupId ?? dock.activeGroupId() });
       },
       openPanel: (id, params = {}) => {
         const kind = panelKindOf(id);
