@@ -1,8 +1,6 @@
-/** What the page registers before its first screen: every feature's texts and panel kinds. */
-import { registerAllDictionaries } from './dictionaries';
-import { registerPanelKinds } from './panels';
+/** What the page registers before its first screen; the main screen registers its own part as it loads. */
+import { registerStartTexts } from './dictionaries';
 
 export function registerFeatures(): void {
-  registerAllDictionaries();
-  registerPanelKinds();
+  registerStartTexts();
 }
