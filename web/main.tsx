@@ -1,11 +1,14 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import './ui/theme.css';
-import { App } from './App';
+import { App } from './app/App';
+import { registerFeatures } from './app/register';
 import { BuildProblemScreen } from './foundation/boot/BuildProblemScreen';
 import { runStartup } from './foundation/boot/startup';
 import { BUILD_CONFIG_PROBLEM, BUILD_CONFIG_WARNINGS } from './foundation/config/buildConfig';
 import { persistLegacyTokens } from './foundation/session/authStore';
+
+registerFeatures();
 
 const rootElement = document.getElementById('root');
 

@@ -1,5 +1,12 @@
 // Each test starts from empty storage so keys never leak between cases.
 import { afterEach } from 'vitest';
+import { registerMainScreen } from './app/mainScreen';
+import { registerFeatures } from './app/register';
+
+// The page registers the start-up texts at start and the main screen's texts and panel kinds as
+// that screen loads; every test file gets both.
+registerFeatures();
+registerMainScreen();
 
 afterEach(() => {
   try {

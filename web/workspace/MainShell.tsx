@@ -3,7 +3,7 @@
  * the AI Activity rail, with the alerts drawer, the command palette and the shortcut sheet.
  */
 import { useEffect, useState } from 'react';
-import { AddEmailBanner } from '../account/manage/AddEmailBanner';
+import { AddEmailBanner } from '../account';
 import { ActivityRailSlot } from './chrome/ActivityRailSlot';
 import { AlertsDrawer, OPEN_ALERTS_DRAWER_EVENT } from './chrome/AlertsDrawer';
 import { ChatSlot } from './chrome/ChatSlot';
@@ -18,14 +18,14 @@ import { useAutoCollapse } from './chrome/useAutoCollapse';
 import { useGlobalShortcuts } from './chrome/useGlobalShortcuts';
 import { DockArea } from './dock/DockArea';
 import { installDragSlotClearing } from './dock/dragSlot';
-import { useWorkspaceText } from './i18n/workspaceText';
+import { useTranslation } from '../foundation/i18n/useTranslation';
 import { CommandPalette } from './palette/CommandPalette';
 import { usePaletteStore } from './palette/paletteStore';
 import { useAssetNotesRequests } from './useAssetNotesRequests';
 import { useShellLayoutStore } from './useShellLayoutStore';
 
 export function MainShell() {
-  const t = useWorkspaceText();
+  const t = useTranslation();
   const { sidebarCollapsed, chatCollapsed, activityRailCollapsed } = useShellLayoutStore();
   const paletteOpen = usePaletteStore((s) => s.open);
   const sheetOpen = useShortcutSheetStore((s) => s.open);

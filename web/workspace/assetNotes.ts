@@ -4,12 +4,13 @@
  * the notes section with the given text prefilled — provided the same user is signed in and the
  * same panel is still open.
  */
-import { inferAssetType, normalizeSymbol, type AssetRef } from './assetRef';
+import type { PageEventName } from '../foundation/events/pageEvents';
+import { inferAssetType, normalizeSymbol, type AssetRef } from '../market';
 import type { DockHandle } from './dock/dockHandle';
-import { assetPanelId } from './panelRegistry';
+import { assetPanelId } from '../asset';
 
-export const OPEN_ASSET_NOTES_EVENT = 'vask:open-asset-notes';
-export const ASSET_NOTES_READINESS_EVENT = 'vask:asset-notes-readiness';
+export const OPEN_ASSET_NOTES_EVENT = 'vask:open-asset-notes' satisfies PageEventName;
+export const ASSET_NOTES_READINESS_EVENT = 'vask:asset-notes-readiness' satisfies PageEventName;
 
 interface PendingRequest {
   symbol: string;

@@ -2,7 +2,7 @@
  * Where opened assets are reported for the recently viewed list. The watchlist store owns that
  * list and registers itself here; until it does, opening an asset records nothing.
  */
-import type { AssetRef } from './assetRef';
+import type { AssetRef } from '../market';
 
 let recorder: ((asset: AssetRef) => void) | null = null;
 

@@ -26,7 +26,7 @@ describe('opening panels', () => {
   it('does nothing before the dock is ready', () => {
     const { store, deps } = setup();
     store.getState().openAssetTab(apple);
-    store.getState().openSettingsTab();
+    store.getState().openPanel('settings');
     expect(deps.recordRecentlyViewed).not.toHaveBeenCalled();
     expect(store.getState().dockApi).toBeNull();
   });
@@ -35,7 +35,7 @@ describe('opening panels', () => {
     const { store, dock, deps, attach } = setup();
     attach();
     store.getState().openAssetTab(apple);
-    store.getState().openSettingsTab();
+    store.getState().openPanel('settings');
     store.getState().openAssetTab({ ...apple, symbol: ' AAPL ' });
     expect(dock.panels().map((p) => [p.id, p.title])).toEqual([
       ['dashboard', 'Dashboard'],
@@ -60,16 +60,36 @@ describe('opening panels', () => {
   it('adds into the given group, else the active one', () => {
     const { store, dock, attach } = setup();
     attach();
-    store.getState().openStatusTab();
+    store.getState().openPanel('status');
     dock.moveToNewGroup('status');
     store.getState().openAssetTab({ symbol: 'MSFT', type: 'STOCK', name: 'Microsoft' }, 'g1');
-    store.getState().openResearchTab();
+    store.getState().openPanel('research');
     expect(dock.panels().map((p) => [p.id, p.groupId])).toEqual([
       ['dashboard', 'g1'],
       ['STOCK-MSFT', 'g1'],
       ['research', 'g1'],
       ['status', 'g2'],
     ]);
+  });
+
+  it('opens by id: unknown ids and refused parameters do nothing, asset ids go through the asset opener', () => {
+    const { store, dock, deps, attach } = setup();
+    attach();
+    const s = store.getState();
+    s.openPanel('chart');
+    s.openPanel('stock-AAPL');
+    s.openPanel('STOCK-AAPL', { asset: { symbol: 'MSFT', type: 'STOCK', name: 'Microsoft' } });
+    expect(dock.panels().map((p) => p.id)).toEqual(['dashboard']);
+    s.openPanel('CRYPTO-BTC-USD');
+    s.openPanel('STOCK-MSFT', { asset: { symbol: 'MSFT', type: 'STOCK', name: 'Microsoft' } });
+    expect(dock.panels().map((p) => [p.id, p.title])).toEqual([
+      ['dashboard', 'Dashboard'],
+      ['CRYPTO-BTC-USD', 'BTC-USD'],
+      ['STOCK-MSFT', 'MSFT'],
+    ]);
+    expect(dock.panels()[2]?.params).toEqual({ asset: { symbol: 'MSFT', type: 'STOCK', name: 'Microsoft' } });
+    expect(deps.recordRecentlyViewed).toHaveBeenCalledTimes(2);
+    expect(deps.analytics.track).toHaveBeenCalledWith('view_chart', { symbol: 'BTC-USD', asset_type: 'CRYPTO' });
   });
 
   // Every asset panel opened must come back at the next start, or the whole saved tab list is lost.
@@ -105,8 +125,8 @@ describe('opening panels', () => {
     const { store, dock, attach } = setup();
     attach();
     const s = store.getState();
-    s.openPortfolioTab();
-    s.openBotPortfolioTab();
+    s.openPanel('portfolio');
+    s.openPanel('bot-portfolio');
     s.cycleActivePanel(1);
     expect(dock.activePanelId()).toBe('dashboard');
     s.cycleActivePanel(-1);
@@ -124,9 +144,9 @@ describe('saving', () => {
   it('saves once, 300 ms after the last change', () => {
     const { store, storage, attach } = setup();
     attach();
-    store.getState().openStatusTab();
+    store.getState().openPanel('status');
     vi.advanceTimersByTime(SAVE_DEBOUNCE_MS - 1);
-    store.getState().openSettingsTab();
+    store.getState().openPanel('settings');
     vi.advanceTimersByTime(SAVE_DEBOUNCE_MS - 1);
     expect(storage.writes).toEqual([]);
     vi.advanceTimersByTime(1);
@@ -145,7 +165,7 @@ describe('saving', () => {
   it('drops a pending save once the dock is gone', () => {
     const { store, storage, attach } = setup();
     attach();
-    store.getState().openStatusTab();
+    store.getState().openPanel('status');
     store.getState().detachDock();
     vi.runAllTimers();
     expect(storage.writes).toEqual([]);
@@ -155,17 +175,17 @@ describe('saving', () => {
     const { store, storage, deps, attach } = setup();
     attach();
     storage.failWrites.add('vask:openTabs');
-    store.getState().openStatusTab();
+    store.getState().openPanel('status');
     vi.runAllTimers();
     expect(store.getState().layoutSaveIssue).toBe('failed');
-    store.getState().openSettingsTab();
+    store.getState().openPanel('settings');
     vi.runAllTimers();
     storage.failWrites.clear();
-    store.getState().openResearchTab();
+    store.getState().openPanel('research');
     vi.runAllTimers();
     expect(store.getState().layoutSaveIssue).toBeNull();
     storage.failWrites.add('vask:activeTab');
-    store.getState().openPortfolioTab();
+    store.getState().openPanel('portfolio');
     vi.runAllTimers();
     expect(deps.announceIssue.mock.calls).toEqual([['failed'], ['failed']]);
   });
@@ -177,7 +197,7 @@ describe('saving', () => {
     expect(dock.panels().map((p) => p.id)).toEqual(['dashboard']);
     expect(store.getState().layoutSaveIssue).toBe('kept');
     expect(deps.announceIssue).toHaveBeenCalledExactlyOnceWith('kept');
-    store.getState().openStatusTab();
+    store.getState().openPanel('status');
     store.getState().closeActiveTab();
     vi.runAllTimers();
     expect(storage.writes).toEqual([]);
@@ -195,9 +215,9 @@ describe('activation analytics', () => {
     s.openAssetTab(apple);
     s.openAssetTab({ symbol: 'MSFT', type: 'STOCK', name: 'Microsoft' });
     s.openAssetTab({ symbol: 'BTC-USD', type: 'CRYPTO', name: 'Bitcoin' });
-    s.openDashboardTab();
-    s.openStatusTab();
-    s.openStatusTab();
+    s.openPanel('dashboard');
+    s.openPanel('status');
+    s.openPanel('status');
     expect(deps.analytics.emitReach.mock.calls).toEqual([
       ['asset', { assetType: 'STOCK' }],
       ['asset', { assetType: 'CRYPTO' }],

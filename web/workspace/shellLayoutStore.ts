@@ -7,7 +7,7 @@ import { create, type StoreApi, type UseBoundStore } from 'zustand';
 import { analytics as pageAnalytics } from '../foundation/analytics';
 import { CHROME_KEYS } from '../foundation/storage/keys';
 import { readString, removeKey, writeString } from '../foundation/storage/storage';
-import { normalizeAssetRef, type AssetRef } from './assetRef';
+import { normalizeAssetRef, type AssetRef } from '../market';
 import type { DockEvent, DockHandle } from './dock/dockHandle';
 import {
   COLUMN_IDS,
@@ -22,14 +22,9 @@ import {
 import { restoreLayout } from './layout/layoutRestore';
 import { issueAfterSave, saveLayout, type LayoutSaveIssue } from './layout/layoutSave';
 import type { LayoutStorage } from './layout/layoutStorage';
-import {
-  assetDescriptor,
-  panelKindOf,
-  parseAssetPanelId,
-  singletonDescriptor,
-  validateDescriptor,
-  type SingletonPanelId,
-} from './panelRegistry';
+import { assetDescriptor, parseAssetPanelId } from '../asset';
+import type { PanelParams } from '../foundation/panels/panelProps';
+import { panelKindOf, singletonDescriptor, validateDescriptor } from './panelRegistry';
 
 export const SAVE_DEBOUNCE_MS = 300;
 
@@ -53,14 +48,12 @@ export interface ShellLayoutState extends SidebarStates {
   attachDock: (dock: DockHandle) => void;
   /** Forgets the dock (unmount, sign-out). */
   detachDock: () => void;
+  /**
+   * Focuses the panel with this id, or adds it inside the active group. An asset panel id opens
+   * through `openAssetTab` with the asset of `params` (else the one the id names).
+   */
+  openPanel: (id: string, params?: PanelParams) => void;
   openAssetTab: (asset: AssetRef, groupId?: string | null) => void;
-  openDashboardTab: () => void;
-  openSettingsTab: () => void;
-  openStatusTab: () => void;
-  openPortfolioTab: () => void;
-  openBotPortfolioTab: () => void;
-  openEarningsCalendarTab: () => void;
-  openResearchTab: () => void;
   closeActiveTab: () => void;
   /** Activates the next (1) or previous (-1) panel, wrapping around. */
   cycleActivePanel: (step: 1 | -1) => void;
@@ -181,11 +174,12 @@ export function createShellLayoutStore(deps: ShellLayoutDeps): UseBoundStore<Sto
       scheduleSave(dock);
     };
 
-    const openSingleton = (id: SingletonPanelId) => {
+    const openSingle = (id: string) => {
       const dock = get().dockApi;
-      if (!dock) return;
+      const descriptor = singletonDescriptor(id);
+      if (!dock || !descriptor) return;
       if (dock.hasPanel(id)) dock.activatePanel(id);
-      else dock.addPanel(singletonDescriptor(id), { groupId: dock.activeGroupId() });
+      else dock.addPanel(descriptor, { groupId: dock.activeGroupId() });
     };
 
     const applyMinimumPanelWidth = () => {
@@ -264,13 +258,16 @@ export function createShellLayoutStore(deps: ShellLayoutDeps): UseBoundStore<Sto
         deps.analytics.track('view_chart', { symbol: normalized.symbol, asset_type: normalized.type });
         dock.addPanel(descriptor, { groupId: groupId ?? dock.activeGroupId() });
       },
-      openDashboardTab: () => openSingleton('dashboard'),
-      openSettingsTab: () => openSingleton('settings'),
-      openStatusTab: () => openSingleton('status'),
-      openPortfolioTab: () => openSingleton('portfolio'),
-      openBotPortfolioTab: () => openSingleton('bot-portfolio'),
-      openEarningsCalendarTab: () => openSingleton('earnings-calendar'),
-      openResearchTab: () => openSingleton('research'),
+      openPanel: (id, params = {}) => {
+        const kind = panelKindOf(id);
+        if (!kind) return;
+        if (kind.instances.kind === 'single') {
+          openSingle(id);
+          return;
+        }
+        const checked = parseAssetPanelId(id) ? kind.instances.checkParams(id, params) : null;
+        if (checked) get().openAssetTab(checked.asset as AssetRef);
+      },
 
       closeActiveTab: () => {
         const dock = get().dockApi;

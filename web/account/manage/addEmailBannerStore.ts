@@ -3,7 +3,7 @@
  * another attempt), and whether the user put it away for the life of this page.
  */
 import { create } from 'zustand';
-import { AUTH_LOGOUT_EVENT } from '../../foundation/api/authEvents';
+import { registerSessionEffects } from '../../foundation/session/sessionEffects';
 import { isAbortError } from '../../foundation/api/errors';
 import { useAuthStore } from '../../foundation/session/authStore';
 import { isPlaceholderEmail } from './placeholderEmail';
@@ -45,10 +45,8 @@ export const useAddEmailBannerStore = create<AddEmailBannerState>((set, get) => 
   },
 }));
 
-if (typeof window !== 'undefined') {
-  // A new account in this page starts with a fresh banner.
-  window.addEventListener(AUTH_LOGOUT_EVENT, () => useAddEmailBannerStore.setState({ status: 'idle', dismissed: false }));
-}
+// A new account in this page starts with a fresh banner.
+registerSessionEffects({ signedOut: () => useAddEmailBannerStore.setState({ status: 'idle', dismissed: false }) });
 
 export interface BannerInputs {
   isAuthenticated: boolean;

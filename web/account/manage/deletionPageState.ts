@@ -1,3 +1,5 @@
+import { closeAuthModal, openAuthModal } from '../signin/dialogEvents';
+
 /** Which action box the stand-alone deletion page shows. */
 export type ActionBox = 'checking' | 'signed-out' | 'signed-in' | 'deleted';
 
@@ -10,14 +12,11 @@ export function actionBoxFor(session: { isInitialized: boolean; isAuthenticated:
   return session.isInitialized ? 'signed-out' : 'checking';
 }
 
-/** Events of the sign-in dialog, which the application root hosts. */
-export const OPEN_AUTH_MODAL_EVENT = 'open-auth-modal';
-export const CLOSE_AUTH_MODAL_EVENT = 'close-auth-modal';
-
+/** The sign-in dialog, which the application root hosts, opened at its login form. */
 export function openSignInDialog(): void {
-  window.dispatchEvent(new CustomEvent(OPEN_AUTH_MODAL_EVENT, { detail: { mode: 'login' } }));
+  openAuthModal('login');
 }
 
 export function closeSignInDialog(): void {
-  window.dispatchEvent(new Event(CLOSE_AUTH_MODAL_EVENT));
+  closeAuthModal();
 }

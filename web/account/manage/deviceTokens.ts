@@ -5,9 +5,7 @@
  */
 import { apiClient } from '../../foundation/api/apiClient';
 import { ApiError } from '../../foundation/api/errors';
-import { apiUrl, commonHeaders } from '../../foundation/api/requestHeaders';
 import { onSessionChange } from '../../foundation/api/sessionGeneration';
-import { shellFetch } from '../../foundation/api/shellFetch';
 import { useAuthStore } from '../../foundation/session/authStore';
 
 export const DEVICE_TOKENS_PATH = '/users/me/device-tokens';
@@ -70,14 +68,7 @@ export async function registerDeviceToken(token: string): Promise<void> {
  * (sign-out reloads the page right after).
  */
 export async function unregisterDeviceToken(token: string, accessToken: string | null): Promise<void> {
-  const response = await shellFetch(apiUrl(DEVICE_TOKENS_PATH), {
-    method: 'DELETE',
-    headers: commonHeaders(accessToken),
-    body: JSON.stringify({ token }),
-    credentials: 'omit',
-    keepalive: true,
-  });
-  if (!response.ok) throw new ApiError({ method: 'DELETE', path: DEVICE_TOKENS_PATH, status: response.status });
+  await apiClient.withToken(DEVICE_TOKENS_PATH, accessToken, { method: 'DELETE', body: { token }, keepalive: true });
 }
 
 /** Notifications were switched off: removes the registered token, if any. */

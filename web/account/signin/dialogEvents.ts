@@ -1,6 +1,8 @@
 /** The in-page events that open and close the sign-in dialog, and what their detail asks for. */
-export const OPEN_AUTH_MODAL_EVENT = 'open-auth-modal';
-export const CLOSE_AUTH_MODAL_EVENT = 'close-auth-modal';
+import { sendPageEvent, type PageEventName } from '../../foundation/events/pageEvents';
+
+export const OPEN_AUTH_MODAL_EVENT = 'open-auth-modal' satisfies PageEventName;
+export const CLOSE_AUTH_MODAL_EVENT = 'close-auth-modal' satisfies PageEventName;
 
 export type DialogMode = 'login' | 'register';
 
@@ -13,9 +15,9 @@ export function dialogModeOf(event: Event): DialogMode {
 
 /** Asks the dialog host to open (for other features). */
 export function openAuthModal(mode: DialogMode = 'register'): void {
-  window.dispatchEvent(new CustomEvent(OPEN_AUTH_MODAL_EVENT, { detail: { mode } }));
+  sendPageEvent(OPEN_AUTH_MODAL_EVENT, { mode });
 }
 
 export function closeAuthModal(): void {
-  window.dispatchEvent(new Event(CLOSE_AUTH_MODAL_EVENT));
+  sendPageEvent(CLOSE_AUTH_MODAL_EVENT);
 }

@@ -1,7 +1,7 @@
 /**
  * Follow-ups offered when the server sent none for the first answer of a tab about one asset.
  */
-import type { AssetRef } from './assetRef';
+import type { AssetRef } from '../../market';
 import { contextIsRelevant } from './requestBody';
 
 export interface FallbackInput {

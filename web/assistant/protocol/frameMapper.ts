@@ -46,3 +46,8 @@ export function mapChatFrame(payload: Record<string, unknown>): StreamEvent[] {
   }
   return events;
 }
+
+/** Answer text and tool steps show the user the answer has begun: a broken stream is not retried after them. */
+export function startsChatAnswer(frame: { type: string }): boolean {
+  return frame.type === 'text' || frame.type === 'tool_step';
+}

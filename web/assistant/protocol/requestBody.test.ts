@@ -1,9 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import type { AssetRef } from './assetRef';
+import type { AssetRef } from '../../market';
 import { buildChatRequest, composeOutgoingText, contextIsRelevant, historyEntries, type QuestionInput } from './requestBody';
 
 const AAPL: AssetRef = { symbol: 'AAPL', type: 'STOCK', name: 'Apple' };
-const BTC: AssetRef = { symbol: 'BTC-USD', type: 'CRYPTO' };
+const BTC: AssetRef = { symbol: 'BTC-USD', type: 'CRYPTO', name: 'BTC-USD' };
 
 describe('context relevance', () => {
   it.each<[string, AssetRef[], boolean]>([

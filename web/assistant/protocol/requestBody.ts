@@ -3,7 +3,7 @@
  * the request body of the chat endpoint or of the Deep Search endpoint. Absent fields are left out
  * of the body rather than sent as null.
  */
-import type { AssetRef } from './assetRef';
+import type { AssetRef } from '../../market';
 import { extractSymbols, normalizeSymbol } from './symbols';
 import type { ChatMode, Persona } from './types';
 

@@ -182,7 +182,7 @@ describe('completion', () => {
     ['an empty record list still gets them', {}, { done: true, suggestions: [] }, ['Create a price alert for AAPL', 'Add AAPL to my watchlist', 'Compare AAPL with its closest peers']],
     ['not made when the tab already has chips', { suggestions: ['Earlier'] }, { done: true }, undefined],
   ])('fallback suggestions: %s', (_name, overrides, record, expected) => {
-    const tab = feed(streamingTab({ currentContext: [{ symbol: 'AAPL', type: 'STOCK' }], ...overrides }, { content: 'x' }), record);
+    const tab = feed(streamingTab({ currentContext: [{ symbol: 'AAPL', type: 'STOCK', name: 'AAPL' }], ...overrides }, { content: 'x' }), record);
     expect(answerOf(tab).suggestions).toEqual(expected);
   });
 

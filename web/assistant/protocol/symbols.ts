@@ -1,4 +1,4 @@
-import { SYMBOL_NAME_MAP } from '../../workspace/symbolNames';
+import { SYMBOL_NAME_MAP } from '../../market';
 
 /**
  * Finds the market symbols a question mentions: upper-case tickers, well-known tickers written in

@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { useAuthStore } from '../../foundation/session/authStore';
+import { runSessionEffect } from '../../foundation/session/sessionEffects';
 import type { UserRecord } from '../../foundation/session/types';
 import { installChatEvents } from './chatEvents';
 import { useChatStore } from './chatStore';
@@ -22,7 +23,7 @@ describe('what the chat hears from the page', () => {
     window.dispatchEvent(new CustomEvent('vask:set-chat-persona', { detail: { persona: null } }));
     expect(chat().persona).toBeNull();
 
-    chat().addContext({ symbol: 'AAPL', type: 'STOCK' });
+    chat().addContext({ symbol: 'AAPL', type: 'STOCK', name: 'AAPL' });
     chat().newTab();
     expect(chat().tabs).toHaveLength(2);
     useAuthStore.setState({ user: user('b') });
@@ -30,9 +31,9 @@ describe('what the chat hears from the page', () => {
     expect(chat().activeTab().currentContext).toEqual([]);
 
     chat().newTab();
-    // The session store removes the account's keys before it announces the sign-out.
+    // The session store removes the account's keys before its sign-out effects run.
     localStorage.removeItem('vask:chatTabs');
-    window.dispatchEvent(new Event('vask:auth-logout'));
+    runSessionEffect('signedOut');
     expect(chat().tabs).toHaveLength(1);
     vi.advanceTimersByTime(1_000);
     expect(localStorage.getItem('vask:chatTabs')).toBeNull();

@@ -2,13 +2,14 @@
  * What the chat store hears from the rest of the page: sign-out, a change of session, the
  * signed-in account and the persona chosen elsewhere.
  */
-import { AUTH_LOGOUT_EVENT } from '../../foundation/api/authEvents';
+import type { PageEventName } from '../../foundation/events/pageEvents';
 import { onSessionChange } from '../../foundation/api/sessionGeneration';
 import { useAuthStore } from '../../foundation/session/authStore';
+import { registerSessionEffects } from '../../foundation/session/sessionEffects';
 import { isPersona } from '../protocol/types';
 import { resetChatForSignOut, useChatStore } from './chatStore';
 
-export const SET_CHAT_PERSONA_EVENT = 'vask:set-chat-persona';
+export const SET_CHAT_PERSONA_EVENT = 'vask:set-chat-persona' satisfies PageEventName;
 
 let installed = false;
 
@@ -16,7 +17,7 @@ export function installChatEvents(): void {
   if (installed || typeof window === 'undefined') return;
   installed = true;
 
-  window.addEventListener(AUTH_LOGOUT_EVENT, () => resetChatForSignOut());
+  registerSessionEffects({ signedOut: () => resetChatForSignOut() });
 
   window.addEventListener(SET_CHAT_PERSONA_EVENT, (event) => {
     const persona = (event as CustomEvent<{ persona?: unknown } | null>).detail?.persona;

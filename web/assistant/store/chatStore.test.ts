@@ -247,11 +247,11 @@ describe('tabs', () => {
   it('keeps context assets unique by symbol', async () => {
     const { useChatStore } = await loadStore();
     const { addContext, removeContext } = useChatStore.getState();
-    addContext({ symbol: 'AAPL', type: 'STOCK' });
+    addContext({ symbol: 'AAPL', type: 'STOCK', name: 'AAPL' });
     addContext({ symbol: 'AAPL', type: 'STOCK', name: 'Apple' });
-    addContext({ symbol: 'BTC-USD', type: 'CRYPTO' });
+    addContext({ symbol: 'BTC-USD', type: 'CRYPTO', name: 'BTC-USD' });
     removeContext('BTC-USD');
-    expect(useChatStore.getState().activeTab().currentContext).toEqual([{ symbol: 'AAPL', type: 'STOCK' }]);
+    expect(useChatStore.getState().activeTab().currentContext).toEqual([{ symbol: 'AAPL', type: 'STOCK', name: 'AAPL' }]);
   });
 
   it('opens a history conversation once and switches to it the second time', async () => {
@@ -280,10 +280,10 @@ describe('tabs', () => {
 describe('saving and restoring', () => {
   it('saves half a second after a change, not while streaming, and restores after a restart', async () => {
     const { useChatStore, streams } = await loadStore();
-    useChatStore.getState().addContext({ symbol: 'AAPL', type: 'STOCK' });
+    useChatStore.getState().addContext({ symbol: 'AAPL', type: 'STOCK', name: 'AAPL' });
     await vi.advanceTimersByTimeAsync(500);
     const beforeQuestion = localStorage.getItem('vask:chatTabs');
-    expect(JSON.parse(beforeQuestion ?? '[]')[0].currentContext).toEqual([{ symbol: 'AAPL', type: 'STOCK' }]);
+    expect(JSON.parse(beforeQuestion ?? '[]')[0].currentContext).toEqual([{ symbol: 'AAPL', type: 'STOCK', name: 'AAPL' }]);
 
     await useChatStore.getState().sendMessage('what do you think?');
     streams[0]?.handlers.onEvent(text('Apple looks fine.'));
@@ -333,7 +333,7 @@ describe('saving and restoring', () => {
       throw new Error('denied');
     });
     const { useChatStore } = await loadStore();
-    useChatStore.getState().addContext({ symbol: 'AAPL', type: 'STOCK' });
+    useChatStore.getState().addContext({ symbol: 'AAPL', type: 'STOCK', name: 'AAPL' });
     await vi.advanceTimersByTimeAsync(500);
     expect(useChatStore.getState().activeTab().currentContext).toHaveLength(1);
   });

@@ -4,7 +4,7 @@
  */
 import { apiClient } from '../../foundation/api/apiClient';
 import type { StreamOptions } from '../../foundation/api/sseReader';
-import { mapChatFrame } from '../protocol/frameMapper';
+import { mapChatFrame, startsChatAnswer } from '../protocol/frameMapper';
 import type { ChatRequest } from '../protocol/requestBody';
 import type { StreamEvent } from '../protocol/types';
 
@@ -40,7 +40,7 @@ export const apiChatTransport: ChatTransport = {
   },
   openStream(request, requestId, handlers, assertScope) {
     // The request-id header lets the server de-duplicate a retried question.
-    const options: StreamOptions = { mapFrame: mapChatFrame, headers: { 'X-Request-Id': requestId } };
+    const options: StreamOptions = { mapFrame: mapChatFrame, startsAnswer: startsChatAnswer, headers: { 'X-Request-Id': requestId } };
     return apiClient.streamSSE(request.path, request.body, handlers.onEvent, handlers.onError, handlers.onEnd, assertScope, options);
   },
 };

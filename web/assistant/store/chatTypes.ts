@@ -1,5 +1,5 @@
 /** The chat's tabs and messages. */
-import type { AssetRef } from '../protocol/assetRef';
+import type { AssetRef } from '../../market';
 import type { FailureReason } from '../protocol/failureReason';
 import type { AnswerMetadata, CtaRecord, SourceRecord, ToolStep } from '../protocol/types';
 

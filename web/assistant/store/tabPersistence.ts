@@ -3,7 +3,8 @@
  * no drafts, documents, hidden prompts or stream state. Reading tolerates anything: a broken or
  * foreign value gives one fresh tab, a broken message is left out, and storage errors are ignored.
  */
-import { isAssetRef, type AssetRef } from '../protocol/assetRef';
+import type { AssetRef } from '../../market';
+import { readContextAssets } from '../protocol/contextAsset';
 import type { ChatMode } from '../protocol/types';
 import { closeRunningSteps } from '../protocol/streamReducer';
 import { CHAT_KEYS } from '../../foundation/storage/keys';
@@ -73,7 +74,7 @@ function restoreMessage(raw: unknown): ChatMessage | null {
   if (typeof raw.disclaimer === 'string') message.disclaimer = raw.disclaimer;
   if (isRecord(raw.metadata)) message.metadata = raw.metadata;
   if (isRecord(raw.chartData)) message.chartData = raw.chartData;
-  if (Array.isArray(raw.context)) message.context = raw.context.filter(isAssetRef);
+  if (Array.isArray(raw.context)) message.context = readContextAssets(raw.context);
   if (Array.isArray(raw.sources)) {
     message.sources = raw.sources.filter((s): s is { url: string; title?: string } => isRecord(s) && typeof s.url === 'string');
   }
@@ -95,7 +96,7 @@ function restoreTab(raw: unknown): ChatTab | null {
     conversationId: typeof raw.conversationId === 'string' && raw.conversationId !== '' ? raw.conversationId : null,
     title: typeof raw.title === 'string' && raw.title !== '' ? raw.title : freshTab().title,
     messages,
-    currentContext: Array.isArray(raw.currentContext) ? raw.currentContext.filter(isAssetRef) : [],
+    currentContext: Array.isArray(raw.currentContext) ? readContextAssets(raw.currentContext) : [],
     suggestions: Array.isArray(raw.suggestions) ? raw.suggestions.filter((s): s is string => typeof s === 'string') : [],
     draft: emptyDraft(),
   });

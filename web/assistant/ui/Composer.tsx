@@ -1,4 +1,5 @@
 /** The input at the foot of the chat: the tab's context chips, the draft, send and stop. */
+import type { PageEventName } from '../../foundation/events/pageEvents';
 import { ArrowUp, Square, X } from 'lucide-react';
 import { useEffect, useLayoutEffect, useRef } from 'react';
 import { useShallow } from 'zustand/react/shallow';
@@ -6,7 +7,7 @@ import { useLanguage } from '../../foundation/i18n/inline';
 import { selectActiveTab, useChatStore } from '../store/chatStore';
 import { TEXTS } from '../texts';
 
-export const FOCUS_CHAT_EVENT = 'vask:focus-chat';
+export const FOCUS_CHAT_EVENT = 'vask:focus-chat' satisfies PageEventName;
 const MAX_HEIGHT_PX = 120;
 
 export function Composer() {

@@ -6,8 +6,8 @@ import { freshTab } from '../store/tabFactory';
 import { setChatTransport, type ChatTransport } from '../store/chatTransport';
 import { MessageList } from './MessageList';
 
-const layout = vi.hoisted(() => ({ openAssetTab: vi.fn(), openPortfolioTab: vi.fn(), openDashboardTab: vi.fn() }));
-vi.mock('../../workspace/useShellLayoutStore', () => ({ useShellLayoutStore: { getState: () => layout } }));
+const layout = vi.hoisted(() => ({ openAssetTab: vi.fn(), openPanel: vi.fn() }));
+vi.mock('../../workspace', () => ({ useShellLayoutStore: { getState: () => layout } }));
 
 const question: ChatMessage = { id: 'u1', role: 'user', content: 'How is AAPL?', timestamp: Date.UTC(2026, 0, 5, 14, 30) };
 
@@ -157,8 +157,8 @@ describe('answer states', () => {
 describe('call to action', () => {
   it.each<[string, Record<string, unknown>, keyof typeof layout, unknown[]]>([
     ['an asset panel', { action: 'open_asset', label: 'Open AAPL', symbol: 'AAPL' }, 'openAssetTab', [{ symbol: 'AAPL', type: 'STOCK', name: 'AAPL' }]],
-    ['the portfolio', { action: 'open_portfolio', label: 'Open portfolio' }, 'openPortfolioTab', []],
-    ['the dashboard', { action: 'open_markets', label: 'Open markets' }, 'openDashboardTab', []],
+    ['the portfolio', { action: 'open_portfolio', label: 'Open portfolio' }, 'openPanel', ['portfolio']],
+    ['the dashboard', { action: 'open_markets', label: 'Open markets' }, 'openPanel', ['dashboard']],
   ])('opens %s through the layout store', async (_name, cta, operation, args) => {
     showTab([question, answer({ content: 'See the panel.', cta: cta as unknown as ChatMessage['cta'] })]);
     await act(async () => fireEvent.click(screen.getByRole('button', { name: cta.label as string })));

@@ -5,9 +5,9 @@
 import type { CtaRecord } from '../protocol/types';
 
 export async function runCta(cta: CtaRecord): Promise<void> {
-  const { useShellLayoutStore } = await import('../../workspace/useShellLayoutStore');
+  const { useShellLayoutStore } = await import('../../workspace');
   const layout = useShellLayoutStore.getState();
-  if (cta.action === 'open_portfolio') layout.openPortfolioTab();
+  if (cta.action === 'open_portfolio') layout.openPanel('portfolio');
   else if (cta.action === 'open_asset' && cta.symbol) layout.openAssetTab({ symbol: cta.symbol, type: 'STOCK', name: cta.symbol });
-  else layout.openDashboardTab();
+  else layout.openPanel('dashboard');
 }

@@ -4,6 +4,7 @@
  * product-analytics and app-measurement channels, and owns the opt-out.
  */
 
+import type { PageEventName } from '../events/pageEvents';
 import { readFlag, writeFlag } from '../storage/storage';
 import { ANALYTICS_KEYS } from '../storage/keys';
 import type { AppMeasurement } from './appMeasurement';
@@ -31,7 +32,7 @@ import type { Tier } from './tiers';
 
 export const FIRST_FLUSH_DELAY_MS = 10_000;
 export const SDK_IDLE_TIMEOUT_MS = 2_000;
-export const FIRST_CHAT_EVENT = 'vask:first-chat';
+export const FIRST_CHAT_EVENT = 'vask:first-chat' satisfies PageEventName;
 // A whole batch with keepalive would pass the browser's 64 KiB keepalive budget and be refused.
 const KEEPALIVE_MAX_BYTES = 60_000;
 

@@ -20,6 +20,7 @@ import {
   staleCache,
   type SentRequest,
 } from './requestCore';
+import { sendPlainRequest, sendPlainRequestOrFail, type PlainAnswer, type PlainRequestOptions } from './plainRequest';
 import { requestKey } from './responseCache';
 import { captureSessionAssertion, type SessionAssertion } from './sessionGeneration';
 import { shellFetch, webFetch, type FetchFn } from './shellFetch';
@@ -37,6 +38,11 @@ export interface GetOptions {
   requireStatus200?: boolean;
   /** Extra check run inside the session assertion (a closed tab, a switched conversation). */
   assertScope?: () => void;
+}
+
+export interface PostOptions {
+  /** Keep the reply as the last good answer of this request (served on a later 429). */
+  keepAsStale?: boolean;
 }
 
 export interface DeleteOptions {
@@ -175,7 +181,7 @@ export const apiClient = {
     return options.noStore ? run : inFlight.track(key, run);
   },
 
-  async post<T = unknown>(path: string, body?: unknown, assertScope?: () => void): Promise<T> {
+  async post<T = unknown>(path: string, body?: unknown, assertScope?: () => void, options: PostOptions = {}): Promise<T> {
     const assert = captureSessionAssertion(assertScope);
     checkReachable('POST', path, assert);
     const serialised = serialise(body);
@@ -203,7 +209,7 @@ export const apiClient = {
       );
       const parsed = await readJsonBody(response, 'POST', path);
       assert();
-      if (path.includes('/usage') || path.includes('/status')) staleCache.set(key, parsed, Date.now());
+      if (options.keepAsStale) staleCache.set(key, parsed, Date.now());
       return parsed as T;
     });
     return shared ? inFlight.track(key, run) : run;
@@ -293,6 +299,19 @@ export const apiClient = {
   },
 
   streamSSE,
+
+  /** A request without any token, outside the session (no retry, refresh or breaker). */
+  anonymous(path: string, options: PlainRequestOptions): Promise<PlainAnswer> {
+    return sendPlainRequest(path, null, options);
+  },
+
+  /**
+   * A request with the access token the caller names instead of the session's, outside the
+   * session (no retry, refresh or breaker); fails with ApiError on a non-2xx answer.
+   */
+  withToken(path: string, accessToken: string | null, options: PlainRequestOptions): Promise<unknown> {
+    return sendPlainRequestOrFail(path, accessToken, options);
+  },
 };
 
 export type ApiClient = typeof apiClient;

@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFetch, json, networkDown, streamed, type FetchCall } from './testing/fakeFetch';
 import { fakeSession, loadApi, type Api, type FakeSession } from './testing/loadApi';
 import type { StreamFrame } from './sseFraming';
+import type { StreamOptions } from './sseReader';
 
 let api: Api;
 let session: FakeSession;
@@ -26,7 +27,10 @@ interface Outcome {
   controller: AbortController;
 }
 
-function open(path = '/chat/stream', body: unknown = { q: 'hi' }, assertScope?: () => void): Outcome {
+/** As the chat counts them: answer text and tool steps show the answer has begun. */
+const startsAnswer = (frame: StreamFrame) => frame.type === 'text' || frame.type === 'tool_step';
+
+function open(path = '/chat/stream', body: unknown = { q: 'hi' }, assertScope?: () => void, options: StreamOptions = { startsAnswer }): Outcome {
   const outcome: Outcome = { frames: [], errors: [], done: 0, controller: undefined as unknown as AbortController };
   outcome.controller = api.apiClient.streamSSE(
     path,
@@ -37,6 +41,7 @@ function open(path = '/chat/stream', body: unknown = { q: 'hi' }, assertScope?: 
       outcome.done += 1;
     },
     assertScope,
+    options,
   );
   return outcome;
 }
@@ -111,6 +116,15 @@ describe('streamSSE', () => {
     expect(streamCalls(calls)).toHaveLength(6);
     expect(outcome.errors).toHaveLength(1);
     expect(api.isNetworkFailure(outcome.errors[0])).toBe(true);
+  });
+
+  it('without a caller\'s rule, does not retry once any frame reached the caller', async () => {
+    const calls = installFetch(() => streamed(['data: {"type":"processing"}\n\n'], { failWith: new TypeError('network error') }));
+    const outcome = open('/chat/stream', { q: 'hi' }, undefined, {});
+    await vi.advanceTimersByTimeAsync(30_000);
+    expect(streamCalls(calls)).toHaveLength(1);
+    expect(outcome.frames.map((f) => f.type)).toEqual(['processing']);
+    expect(outcome.errors).toHaveLength(1);
   });
 
   it.each([

@@ -23,10 +23,12 @@ export interface StreamOptions {
   /** Extra request headers (for example the chat's "X-Request-Id"); they never replace the
    * authorisation, content type, client identity or idempotency headers. */
   headers?: Readonly<Record<string, string>>;
+  /**
+   * True for a frame that shows the user the answer has begun: after one of them a broken stream
+   * is not retried. Absent: every frame counts, so nothing delivered is ever delivered twice.
+   */
+  startsAnswer?: (frame: StreamFrame) => boolean;
 }
-
-/** Frames that show the user an answer has begun; after one of them a failure is not retried. */
-const ANSWER_FRAME_TYPES: ReadonlySet<string> = new Set(['text', 'tool_step']);
 
 async function readFailure(response: Response): Promise<{ detail?: string; code?: string }> {
   try {
@@ -69,6 +71,7 @@ export function streamSSE(
   const controller = new AbortController();
   const assert = captureSessionAssertion(assertScope);
   const mapFrame = options.mapFrame ?? basicFrameMapper;
+  const startsAnswer = options.startsAnswer ?? (() => true);
   const requestId = randomRequestId();
   const extraHeaders = protectedHeadersRemoved(options.headers);
   const serialised = JSON.stringify(body ?? {});
@@ -91,7 +94,7 @@ export function streamSSE(
         for (const payload of framer.push(value)) {
           for (const frame of framesFromPayload(payload, mapFrame)) {
             check();
-            if (ANSWER_FRAME_TYPES.has(frame.type)) answerStarted = true;
+            if (startsAnswer(frame)) answerStarted = true;
             callSafely(() => onFrame(frame));
           }
         }

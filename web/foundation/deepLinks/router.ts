@@ -3,12 +3,13 @@
  * operations it is given (so it can be exercised without a shell, a store or analytics).
  */
 import { brokerageResult, describeForLog, readAuthCallback, routeOf, DEEP_LINK_SCHEME } from './routes';
+import type { PageEventName } from '../events/pageEvents';
 import type { BrokerageCallbackResult } from './routes';
 
 /** The shell's event carrying each delivery: a list of URL strings, in the order received. */
 export const DEEP_LINK_EVENT = 'deep-link';
-export const AUTH_DEEPLINK_COMPLETE_EVENT = 'vask:auth-deeplink-complete';
-export const BROKERAGE_CALLBACK_EVENT = 'brokerage-connect-callback';
+export const AUTH_DEEPLINK_COMPLETE_EVENT = 'vask:auth-deeplink-complete' satisfies PageEventName;
+export const BROKERAGE_CALLBACK_EVENT = 'brokerage-connect-callback' satisfies PageEventName;
 
 export interface DeepLinkDeps {
   listen(event: string, handler: (payload: unknown) => void): Promise<unknown>;

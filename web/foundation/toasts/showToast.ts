@@ -1,6 +1,7 @@
+import { sendPageEvent } from '../events/pageEvents';
 import { TOAST_EVENT, type ToastRequest } from './toastQueue';
 
 /** Raises a toast from anywhere; the root's toast host shows it. */
 export function showToast(request: ToastRequest): void {
-  window.dispatchEvent(new CustomEvent(TOAST_EVENT, { detail: request }));
+  sendPageEvent(TOAST_EVENT, request);
 }

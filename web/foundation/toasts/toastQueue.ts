@@ -1,6 +1,7 @@
 /** The toast list as plain data: at most three, each with its own expiry. */
+import type { PageEventName } from '../events/pageEvents';
 
-export const TOAST_EVENT = 'vask:toast';
+export const TOAST_EVENT = 'vask:toast' satisfies PageEventName;
 export const MAX_TOASTS = 3;
 export const DEFAULT_TOAST_TTL_MS = 4000;
 export const TOAST_SWEEP_MS = 250;

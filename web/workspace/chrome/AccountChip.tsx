@@ -5,8 +5,7 @@
  */
 import { ChevronDown, LogOut, Trash2, UserRound } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
-import { DeleteAccountDialog } from '../../account/manage/DeleteAccountDialog';
-import { LogOutDialog } from '../../account/manage/LogOutDialog';
+import { DeleteAccountDialog, LogOutDialog } from '../../account';
 import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { useAuthStore } from '../../foundation/session/authStore';
 

@@ -1,13 +1,13 @@
 /** The AI Activity rail's place right of the chat; its feed arrives with its own issue. */
 import { Activity, PanelRightClose } from 'lucide-react';
 import { COLUMN_LIMITS } from '../layout/columns';
-import { useWorkspaceText } from '../i18n/workspaceText';
+import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { useShellLayoutStore } from '../useShellLayoutStore';
 import { ColumnFrame, ColumnHeader, ColumnPlaceholder } from './ColumnFrame';
 import { IconButton } from './IconButton';
 
 export function ActivityRailSlot() {
-  const t = useWorkspaceText();
+  const t = useTranslation();
   const width = useShellLayoutStore((s) => s.activityRailWidth);
   const toggle = useShellLayoutStore((s) => s.toggleActivityRail);
   const { min, max } = COLUMN_LIMITS.activityRail;

@@ -1,12 +1,13 @@
 /** The alerts drawer sliding in from the right; its lists arrive with the alerts issue. */
+import type { PageEventName } from '../../foundation/events/pageEvents';
 import { Bell, X } from 'lucide-react';
 import { useEffect, useRef } from 'react';
-import { useWorkspaceText } from '../i18n/workspaceText';
+import { useTranslation } from '../../foundation/i18n/useTranslation';
 
-export const OPEN_ALERTS_DRAWER_EVENT = 'vask:open-alerts-drawer';
+export const OPEN_ALERTS_DRAWER_EVENT = 'vask:open-alerts-drawer' satisfies PageEventName;
 
 export function AlertsDrawer({ onClose }: { onClose: () => void }) {
-  const t = useWorkspaceText();
+  const t = useTranslation();
   const panel = useRef<HTMLDivElement>(null);
   useEffect(() => panel.current?.focus(), []);
   return (

@@ -1,12 +1,13 @@
 /** The chat column's place on the main screen; the column's code loads with the main screen's first paint. */
 import { Suspense } from 'react';
+import { loadChatColumn } from '../../assistant';
 import { lazyWithReload } from '../../foundation/boot/lazyModule';
 import { RootErrorBoundary } from '../../foundation/boot/RootErrorBoundary';
 import { COLUMN_LIMITS } from '../layout/columns';
 import { useShellLayoutStore } from '../useShellLayoutStore';
 import { ColumnFrame } from './ColumnFrame';
 
-const ChatColumn = lazyWithReload<object>(() => import('../../assistant/ChatColumn').then((m) => ({ default: m.ChatColumn })));
+const ChatColumn = lazyWithReload<object>(() => loadChatColumn().then((m) => ({ default: m.ChatColumn })));
 
 export function ChatSlot() {
   const width = useShellLayoutStore((s) => s.chatWidth);

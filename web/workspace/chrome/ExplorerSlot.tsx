@@ -1,13 +1,13 @@
 /** The Explorer column; its content arrives with the Explorer's own issue. */
 import { Compass, PanelLeftClose } from 'lucide-react';
 import { COLUMN_LIMITS } from '../layout/columns';
-import { useWorkspaceText } from '../i18n/workspaceText';
+import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { useShellLayoutStore } from '../useShellLayoutStore';
 import { ColumnFrame, ColumnHeader, ColumnPlaceholder } from './ColumnFrame';
 import { IconButton } from './IconButton';
 
 export function ExplorerSlot() {
-  const t = useWorkspaceText();
+  const t = useTranslation();
   const width = useShellLayoutStore((s) => s.sidebarWidth);
   const toggle = useShellLayoutStore((s) => s.toggleSidebar);
   const { min, max } = COLUMN_LIMITS.sidebar;

@@ -1,7 +1,7 @@
 /** Narrow gutters beside the dock offering to bring back folded columns. */
 import { Activity, PanelLeftOpen, PanelRightOpen } from 'lucide-react';
 import { platformFlags } from '../../foundation/config/platform';
-import { useWorkspaceText } from '../i18n/workspaceText';
+import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { useShellLayoutStore } from '../useShellLayoutStore';
 import { IconButton } from './IconButton';
 import { formatKeys } from './shortcuts';
@@ -9,7 +9,7 @@ import { formatKeys } from './shortcuts';
 const GUTTER = 'flex w-7 shrink-0 flex-col items-center gap-1 border-edge bg-[#0b0b0d] pt-1';
 
 export function ExplorerGutter() {
-  const t = useWorkspaceText();
+  const t = useTranslation();
   const toggle = useShellLayoutStore((s) => s.toggleSidebar);
   return (
     <div className={`${GUTTER} border-r`}>
@@ -19,7 +19,7 @@ export function ExplorerGutter() {
 }
 
 export function RightGutter() {
-  const t = useWorkspaceText();
+  const t = useTranslation();
   const { chatCollapsed, activityRailCollapsed, toggleChat, toggleActivityRail } = useShellLayoutStore();
   if (!chatCollapsed && !activityRailCollapsed) return null;
   return (

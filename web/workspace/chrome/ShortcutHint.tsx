@@ -2,14 +2,14 @@
 import { X } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import { platformFlags } from '../../foundation/config/platform';
-import { useWorkspaceText } from '../i18n/workspaceText';
+import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { useShellLayoutStore } from '../useShellLayoutStore';
 import { formatKeys } from './shortcuts';
 import { dismissHint, hintOfferedThisStart } from './shortcutHint';
 import { useShortcutSheetStore } from './shortcutSheetStore';
 
 export function ShortcutHint() {
-  const t = useWorkspaceText();
+  const t = useTranslation();
   const [offered, setOffered] = useState(() => hintOfferedThisStart(platformFlags.isTouch));
   const chatCollapsed = useShellLayoutStore((s) => s.chatCollapsed);
   const openSheet = useShortcutSheetStore((s) => s.openSheet);

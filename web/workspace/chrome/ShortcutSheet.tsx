@@ -2,22 +2,22 @@
 import { Search, X } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { platformFlags } from '../../foundation/config/platform';
-import { useWorkspaceText } from '../i18n/workspaceText';
-import { LANDED_FEATURES } from '../palette/features';
-import { GLOBAL_COMMANDS } from '../palette/globalCommands';
+import { useTranslation } from '../../foundation/i18n/useTranslation';
+import { LANDED_FEATURES } from '../../foundation/panels/features';
+import { globalCommands } from '../palette/globalCommands';
 import { visibleCommands } from '../palette/paletteItems';
 import { formatKeys } from './shortcuts';
 import { filterSections, sheetSections } from './shortcutSheet';
 import { useShortcutSheetStore } from './shortcutSheetStore';
 
 export function ShortcutSheet() {
-  const t = useWorkspaceText();
+  const t = useTranslation();
   const close = useShortcutSheetStore((s) => s.closeSheet);
   const [query, setQuery] = useState('');
   const input = useRef<HTMLInputElement>(null);
   const usesCmdKey = platformFlags.usesCmdKey;
   const sections = useMemo(
-    () => filterSections(sheetSections(t, visibleCommands(GLOBAL_COMMANDS, LANDED_FEATURES), usesCmdKey), query, usesCmdKey),
+    () => filterSections(sheetSections(t, visibleCommands(globalCommands(), LANDED_FEATURES), usesCmdKey), query, usesCmdKey),
     [t, query, usesCmdKey],
   );
   useEffect(() => input.current?.focus(), []);

@@ -7,7 +7,7 @@ import { Activity, Bell, Keyboard, PanelLeft, PanelRight, Search } from 'lucide-
 import type { MouseEvent } from 'react';
 import { platformFlags } from '../../foundation/config/platform';
 import { invoke, isInShell } from '../../foundation/shell/bridge';
-import { useWorkspaceText } from '../i18n/workspaceText';
+import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { usePaletteStore } from '../palette/paletteStore';
 import { useShellLayoutStore } from '../useShellLayoutStore';
 import { AccountChip } from './AccountChip';
@@ -34,7 +34,7 @@ export function unreadBadge(count: number): string | null {
 }
 
 export function TitleStrip({ unreadAlerts, onOpenAlerts }: { unreadAlerts: number; onOpenAlerts: () => void }) {
-  const t = useWorkspaceText();
+  const t = useTranslation();
   const { sidebarCollapsed, chatCollapsed, activityRailCollapsed, toggleSidebar, toggleChat, toggleActivityRail } = useShellLayoutStore();
   const togglePalette = usePaletteStore((s) => s.toggle);
   const toggleSheet = useShortcutSheetStore((s) => s.toggle);

@@ -1,5 +1,5 @@
 /** The chat store operations the window's shortcuts use. */
-import { useChatStore } from '../../assistant/store/chatStore';
+import { useChatStore } from '../../assistant';
 
 export const FOCUS_CHAT_DELAY_MS = 30;
 

@@ -1,11 +1,11 @@
 import { describe, expect, it } from 'vitest';
 import type { Translate } from '../../foundation/i18n/translate';
-import { workspaceTextIn } from '../i18n/workspaceText';
-import { GLOBAL_COMMANDS } from '../palette/globalCommands';
+import { translateIn } from '../../foundation/i18n/translate';
+import { globalCommands } from '../palette/globalCommands';
 import { filterSections, sheetSections } from './shortcutSheet';
 
-const t: Translate = (key, params) => workspaceTextIn('en', key, params);
-const sections = (usesCmdKey: boolean) => sheetSections(t, GLOBAL_COMMANDS.slice(0, 2), usesCmdKey);
+const t: Translate = (key, params) => translateIn('en', key, params);
+const sections = (usesCmdKey: boolean) => sheetSections(t, globalCommands().slice(0, 2), usesCmdKey);
 const rowsOf = (query: string, usesCmdKey = true) =>
   filterSections(sections(usesCmdKey), query, usesCmdKey).flatMap((s) => s.rows.map((r) => r.description));
 

@@ -3,9 +3,10 @@
  * on "vask:repaint-panels" or on becoming visible, the column gets a compositing transform for
  * one frame, a forced layout read, and loses it on the next frame.
  */
+import type { PageEventName } from '../../foundation/events/pageEvents';
 import { useEffect, type RefObject } from 'react';
 
-export const REPAINT_EVENT = 'vask:repaint-panels';
+export const REPAINT_EVENT = 'vask:repaint-panels' satisfies PageEventName;
 
 export function useForcedRepaint(ref: RefObject<HTMLElement | null>): void {
   useEffect(() => {

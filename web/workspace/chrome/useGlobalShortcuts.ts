@@ -1,4 +1,5 @@
 /** The window-level key handler of the main screen. */
+import { sendPageEvent } from '../../foundation/events/pageEvents';
 import { useEffect } from 'react';
 import { platformFlags } from '../../foundation/config/platform';
 import { usePaletteStore } from '../palette/paletteStore';
@@ -8,9 +9,6 @@ import { hasOpenOverlay } from './overlays';
 import { escapeTarget, shortcutFor, type ShortcutAction } from './shortcuts';
 import { useShortcutSheetStore } from './shortcutSheetStore';
 
-function send(name: string, detail?: unknown): void {
-  window.dispatchEvent(new CustomEvent(name, { detail }));
-}
 
 /** Runs one shortcut; returns false when it turned out to have nothing to do. */
 function perform(action: ShortcutAction, event: KeyboardEvent): boolean {
@@ -37,7 +35,7 @@ function perform(action: ShortcutAction, event: KeyboardEvent): boolean {
       palette.toggle();
       return true;
     case 'focus-search':
-      send('vask:focus-search');
+      sendPageEvent('vask:focus-search');
       return true;
     case 'cycle-panels':
       layout.cycleActivePanel(action.step);
@@ -51,13 +49,13 @@ function perform(action: ShortcutAction, event: KeyboardEvent): boolean {
     case 'focus-chat':
       if (layout.chatCollapsed) layout.toggleChat();
       if (action.newTab) openNewChatTab();
-      setTimeout(() => send('vask:focus-chat', { newTab: action.newTab }), FOCUS_CHAT_DELAY_MS);
+      setTimeout(() => sendPageEvent('vask:focus-chat', { newTab: action.newTab }), FOCUS_CHAT_DELAY_MS);
       return true;
     case 'open-dashboard':
-      layout.openDashboardTab();
+      layout.openPanel('dashboard');
       return true;
     case 'open-portfolio':
-      layout.openPortfolioTab();
+      layout.openPanel('portfolio');
       return true;
     case 'close-panel':
       layout.closeActiveTab();

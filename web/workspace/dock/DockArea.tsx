@@ -5,8 +5,8 @@
 import { DockviewReact, themeDark, type DockviewApi, type DockviewReadyEvent } from 'dockview';
 import 'dockview/dist/styles/dockview.css';
 import { useEffect, useRef } from 'react';
-import { parseAssetPanelId, PANEL_KINDS_BY_COMPONENT } from '../panelRegistry';
-import { PANEL_COMPONENTS } from '../panels/panelContent';
+import { parseAssetPanelId } from '../../asset';
+import { panelComponents, tabComponents } from '../panels/panelContent';
 import { useShellLayoutStore } from '../useShellLayoutStore';
 import { assetPayloadText, ASSET_MIME, dropAllowed, parseAssetPayload } from './dropRules';
 import { clearCurrentDrag, currentDrag, readDragText, setCurrentDrag } from './dragSlot';
@@ -16,7 +16,6 @@ import { PanelTab } from './PanelTab';
 import { forwardPointerDragToWatchlists } from './watchlistDropBridge';
 import './dock.css';
 
-const TAB_COMPONENTS = Object.fromEntries([...PANEL_KINDS_BY_COMPONENT.values()].map((kind) => [kind.tabComponent, PanelTab]));
 const THEME = { ...themeDark, name: 'vask', className: `${themeDark.className} vask-dock` };
 
 function isAssetDrag(event: DragEvent | PointerEvent): boolean {
@@ -102,8 +101,8 @@ export function DockArea() {
   return (
     <div className="h-full w-full" data-testid="dock">
       <DockviewReact
-        components={PANEL_COMPONENTS}
-        tabComponents={TAB_COMPONENTS}
+        components={panelComponents()}
+        tabComponents={tabComponents()}
         defaultTabComponent={PanelTab}
         watermarkComponent={EmptyDock}
         onReady={onReady}

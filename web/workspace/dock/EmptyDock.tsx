@@ -1,8 +1,8 @@
 /** What the dock shows with no panel open. */
-import { useWorkspaceText } from '../i18n/workspaceText';
+import { useTranslation } from '../../foundation/i18n/useTranslation';
 
 export function EmptyDock() {
-  const t = useWorkspaceText();
+  const t = useTranslation();
   return (
     <div className="flex h-full w-full flex-col items-center justify-center gap-3 bg-canvas" data-testid="dock-empty">
       <h2 className="text-lg font-semibold tracking-tight text-ink">{t('panels.emptyTitle')}</h2>

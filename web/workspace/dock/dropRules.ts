@@ -1,5 +1,5 @@
 /** Which drops the dock accepts: at most four groups, and asset payloads from anywhere. */
-import { readAssetRef, type AssetRef } from '../assetRef';
+import { readAssetRef, type AssetRef } from '../../market';
 
 export const MAX_DOCK_GROUPS = 4;
 export const ASSET_MIME = 'application/vask-asset';

@@ -1,25 +1,8 @@
 import type { Dictionary } from '../../foundation/i18n/dictionaries/types';
 
 export const en = {
-  tabs: {
-    dashboard: 'Dashboard',
-    settings: 'Settings',
-    status: 'Status',
-    portfolio: 'Portfolio',
-    earnings: 'Earnings',
-    research: 'Research',
-    closeTab: 'Close tab',
-  },
-  botPortfolio: { tab: { title: 'Vask AI Portfolio' } },
+  tabs: { closeTab: 'Close tab' },
   panels: {
-    loadingSettings: 'Loading settings…',
-    loadingStatus: 'Loading status…',
-    loadingPortfolio: 'Loading portfolio…',
-    loadingBotPortfolio: 'Loading AI portfolio…',
-    loadingEarningsCalendar: 'Loading earnings calendar…',
-    loadingResearch: 'Loading research…',
-    loadingAsset: 'Loading asset…',
-    coming: '{panel} is coming in an upcoming update.',
     emptyTitle: 'Vask Terminal',
     emptyLine: 'Select an asset to open',
     chipSymbols: '108K+ symbols',

@@ -109,7 +109,8 @@ class Restore {
     } else {
       restored = this.rebuildFromList();
     }
-    if (!restored) this.dock.addPanel(singletonDescriptor('dashboard'));
+    const dashboard = restored ? null : singletonDescriptor('dashboard');
+    if (dashboard) this.dock.addPanel(dashboard);
     return { restored, untrusted: this.untrusted };
   }
 }

@@ -3,9 +3,9 @@ import { Search } from 'lucide-react';
 import { useEffect, useMemo, useRef, type KeyboardEvent } from 'react';
 import { platformFlags } from '../../foundation/config/platform';
 import { formatKeys } from '../chrome/shortcuts';
-import { useWorkspaceText } from '../i18n/workspaceText';
-import { LANDED_FEATURES } from './features';
-import { GLOBAL_COMMANDS } from './globalCommands';
+import { useTranslation } from '../../foundation/i18n/useTranslation';
+import { LANDED_FEATURES } from '../../foundation/panels/features';
+import { globalCommands } from './globalCommands';
 import { pageEffects } from './paletteEffects';
 import { buildPaletteItems, type PaletteItem } from './paletteItems';
 import { usePaletteStore } from './paletteStore';
@@ -23,13 +23,13 @@ const KIND_STYLE: Record<PaletteItem['kind'], string> = {
 };
 
 export function CommandPalette() {
-  const t = useWorkspaceText();
+  const t = useTranslation();
   const { query, selectedIndex, recents, setQuery, setSelectedIndex, closePalette } = usePaletteStore();
   const input = useRef<HTMLInputElement>(null);
   const list = useRef<HTMLDivElement>(null);
 
   const items = useMemo(
-    () => buildPaletteItems(query, { commands: GLOBAL_COMMANDS, landed: LANDED_FEATURES, recents, t, effects: pageEffects, slash: slashCommandSource() }),
+    () => buildPaletteItems(query, { commands: globalCommands(), landed: LANDED_FEATURES, recents, t, effects: pageEffects, slash: slashCommandSource() }),
     [query, recents, t],
   );
   const selected = Math.min(selectedIndex, Math.max(0, items.length - 1));

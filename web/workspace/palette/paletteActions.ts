@@ -3,7 +3,7 @@
  * templates, notes, alerts) before anything else. Parsing only; the palette decides which of
  * them are offered.
  */
-import { normalizeSymbol } from '../assetRef';
+import { normalizeSymbol } from '../../market';
 
 export type AlertOperator = 'GT' | 'LT' | 'CROSSES_UP' | 'CROSSES_DN' | 'CHANGE_GT' | 'CHANGE_LT';
 

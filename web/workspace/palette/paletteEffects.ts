@@ -1,39 +1,27 @@
 /** What palette items do in the running page: dock operations and in-page events. */
+import { sendPageEvent } from '../../foundation/events/pageEvents';
 import { useShellLayoutStore } from '../useShellLayoutStore';
 import type { GlobalAction } from './globalCommands';
 import type { PaletteEffects } from './paletteItems';
 
-function send(name: string, detail?: unknown): void {
-  window.dispatchEvent(new CustomEvent(name, { detail }));
-}
 
 function runGlobal(action: GlobalAction): void {
   const dock = useShellLayoutStore.getState();
   switch (action.type) {
-    case 'open-panel': {
-      const open = {
-        dashboard: dock.openDashboardTab,
-        settings: dock.openSettingsTab,
-        status: dock.openStatusTab,
-        portfolio: dock.openPortfolioTab,
-        'bot-portfolio': dock.openBotPortfolioTab,
-        'earnings-calendar': dock.openEarningsCalendarTab,
-        research: dock.openResearchTab,
-      }[action.panel];
-      open();
+    case 'open-panel':
+      dock.openPanel(action.panel);
       return;
-    }
     case 'focus-dashboard-view':
-      dock.openDashboardTab();
-      send('vask:focus-dashboard-view', { view: action.view });
+      dock.openPanel('dashboard');
+      sendPageEvent('vask:focus-dashboard-view', { view: action.view });
       return;
     case 'focus-widget':
-      dock.openDashboardTab();
-      send('vask:focus-widget', { widget: action.widget });
+      dock.openPanel('dashboard');
+      sendPageEvent('vask:focus-widget', { widget: action.widget });
       return;
     case 'open-template-picker':
-      dock.openDashboardTab();
-      send('vask:open-template-picker');
+      dock.openPanel('dashboard');
+      sendPageEvent('vask:open-template-picker');
       return;
   }
 }
@@ -41,17 +29,17 @@ function runGlobal(action: GlobalAction): void {
 export const pageEffects: PaletteEffects = {
   openAsset: (asset, section) => {
     useShellLayoutStore.getState().openAssetTab(asset);
-    if (section) send('vask:focus-asset-section', { symbol: asset.symbol, section });
+    if (section) sendPageEvent('vask:focus-asset-section', { symbol: asset.symbol, section });
   },
   runGlobal,
-  openWatchlistQuickAdd: () => send('vask:open-watchlist-quickadd'),
+  openWatchlistQuickAdd: () => sendPageEvent('vask:open-watchlist-quickadd'),
   // Dashboard templates arrive with workspaces; until then the palette does not offer them.
   applyTemplate: () => {},
   openTemplatePicker: () => {
-    useShellLayoutStore.getState().openDashboardTab();
-    send('vask:open-template-picker');
+    useShellLayoutStore.getState().openPanel('dashboard');
+    sendPageEvent('vask:open-template-picker');
   },
-  openAssetNotes: (symbol, content) => send('vask:open-asset-notes', { symbol, content }),
+  openAssetNotes: (symbol, content) => sendPageEvent('vask:open-asset-notes', { symbol, content }),
   openAlertComposer: ({ symbol, operator, threshold, message }) =>
-    send('vask:open-alert-composer', { symbol, operator, threshold, message: message.slice(0, 200) }),
+    sendPageEvent('vask:open-alert-composer', { symbol, operator, threshold, message: message.slice(0, 200) }),
 };

@@ -1,8 +1,8 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { Translate, TranslationParams } from '../../foundation/i18n/translate';
-import { workspaceTextIn } from '../i18n/workspaceText';
-import type { PaletteFeature } from './features';
-import { GLOBAL_COMMANDS } from './globalCommands';
+import { translateIn } from '../../foundation/i18n/translate';
+import type { PaletteFeature } from '../../foundation/panels/features';
+import { globalCommands } from './globalCommands';
 import { buildPaletteItems, commandFamily, resolveRecent, type PaletteContext, type PaletteEffects } from './paletteItems';
 import type { PaletteRecent } from './recents';
 
@@ -18,7 +18,7 @@ function context(over: Partial<PaletteContext> = {}): PaletteContext & { effects
     openAssetNotes: vi.fn(),
     openAlertComposer: vi.fn(),
   };
-  return { commands: GLOBAL_COMMANDS, landed: ALL_FEATURES, recents: [], t: ((k: string, p?: TranslationParams) => workspaceTextIn('en', k, p)) as Translate, effects, ...over } as never;
+  return { commands: globalCommands(), landed: ALL_FEATURES, recents: [], t: ((k: string, p?: TranslationParams) => translateIn('en', k, p)) as Translate, effects, ...over } as never;
 }
 
 const labels = (query: string, ctx = context()) => buildPaletteItems(query, ctx).map((i) => i.label);
@@ -79,7 +79,7 @@ describe('buildPaletteItems', () => {
   it('lists recents before the suggestions for an empty query', () => {
     const recents: PaletteRecent[] = [{ id: 'global:status', kind: 'global', query: 'diag', executedAt: 1 }];
     const items = buildPaletteItems('', context({ recents }));
-    expect(items.map((i) => i.group)).toEqual(['recent', ...GLOBAL_COMMANDS.map(() => 'suggestions')]);
+    expect(items.map((i) => i.group)).toEqual(['recent', ...globalCommands().map(() => 'suggestions')]);
     expect(items[0]?.label).toBe('System Status');
     expect(items.slice(1).every((i) => i.score === 100)).toBe(true);
   });

@@ -2,9 +2,9 @@
  * Turning the palette's query into its ranked list of items. Pure: the effects the items run and
  * the texts they show come in through the context.
  */
-import { inferAssetType, normalizeSymbol, type AssetRef } from '../assetRef';
+import { inferAssetType, normalizeSymbol, type AssetRef } from '../../market';
 import type { Translate } from '../../foundation/i18n/translate';
-import { hasLanded, type PaletteFeature } from './features';
+import { hasLanded, type PaletteFeature } from '../../foundation/panels/features';
 import type { GlobalAction, GlobalCommand } from './globalCommands';
 import { OPERATOR_WORDS, parsePaletteAction, type AlertOperator, type PaletteActionCommand, type PaletteActionKind } from './paletteActions';
 import type { PaletteRecent } from './recents';

@@ -5,7 +5,7 @@
 import { ArrowLeft } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import { analytics } from '../../../foundation/analytics';
-import { BrandMark } from '../../../foundation/boot/screens/BrandMark';
+import { BrandMark } from '../../../foundation/boot/BrandMark';
 import { platformFlags } from '../../../foundation/config/platform';
 import { useTranslation } from '../../../foundation/i18n/useTranslation';
 import { useAuthStore } from '../../../foundation/session/authStore';

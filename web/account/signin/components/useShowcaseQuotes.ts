@@ -1,20 +1,15 @@
 /** The decorative column's quotes: the fixed set at once, the server's prices if it answers, gentle moves. */
 import { useEffect, useState } from 'react';
-import { commonHeaders } from '../../../foundation/api/requestHeaders';
-import { shellFetch } from '../../../foundation/api/shellFetch';
-import { API_URL } from '../../../foundation/config/buildConfig';
+import { apiClient } from '../../../foundation/api/apiClient';
 import { nudgeQuotes, quoteFromReply, SHOWCASE_QUOTES, type ShowcaseQuote } from '../logic/showcaseQuotes';
 
 const MOVE_EVERY_MS = 2500;
 
 async function loadQuote(fallback: ShowcaseQuote): Promise<ShowcaseQuote> {
   try {
-    const response = await shellFetch(`${API_URL}/stocks/quote/${encodeURIComponent(fallback.symbol)}`, {
-      method: 'GET',
-      headers: commonHeaders(null, false),
-    });
-    if (!response.ok) return fallback;
-    return quoteFromReply(fallback.symbol, await response.json()) ?? fallback;
+    const answer = await apiClient.anonymous(`/stocks/quote/${encodeURIComponent(fallback.symbol)}`, { method: 'GET' });
+    if (!answer.ok) return fallback;
+    return quoteFromReply(fallback.symbol, answer.body) ?? fallback;
   } catch {
     return fallback;
   }

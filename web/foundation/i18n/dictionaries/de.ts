@@ -71,8 +71,9 @@ export const de = {
     signedInAs: 'Angemeldet als {email}',
     logOut: 'Abmelden',
     workspaceComing: 'Dein Arbeitsbereich wird eingerichtet.',
-    explorer: 'Explorer',
     dashboard: 'Markt-Dashboard',
-    assistant: 'KI-Assistent',
+  },
+  panels: {
+    coming: '{panel} kommt mit einem der nächsten Updates.',
   },
 } satisfies Dictionary;

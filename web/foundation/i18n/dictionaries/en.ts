@@ -71,8 +71,9 @@ export const en = {
     signedInAs: 'Signed in as {email}',
     logOut: 'Log Out',
     workspaceComing: 'Your workspace is being set up.',
-    explorer: 'Explorer',
     dashboard: 'Market dashboard',
-    assistant: 'AI assistant',
+  },
+  panels: {
+    coming: '{panel} is coming in an upcoming update.',
   },
 } satisfies Dictionary;

@@ -71,8 +71,9 @@ export const es = {
     signedInAs: 'Sesión iniciada como {email}',
     logOut: 'Cerrar sesión',
     workspaceComing: 'Estamos preparando tu espacio de trabajo.',
-    explorer: 'Explorador',
     dashboard: 'Panel de mercado',
-    assistant: 'Asistente de IA',
+  },
+  panels: {
+    coming: '{panel} llegará en una próxima actualización.',
   },
 } satisfies Dictionary;

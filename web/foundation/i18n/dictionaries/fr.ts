@@ -71,8 +71,9 @@ export const fr = {
     signedInAs: 'Connecté en tant que {email}',
     logOut: 'Se déconnecter',
     workspaceComing: 'Votre espace de travail est en cours de préparation.',
-    explorer: 'Explorateur',
     dashboard: 'Tableau de bord des marchés',
-    assistant: 'Assistant IA',
+  },
+  panels: {
+    coming: '{panel} arrive dans une prochaine mise à jour.',
   },
 } satisfies Dictionary;

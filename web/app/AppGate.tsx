@@ -1,0 +1,89 @@
+/**
+ * The application root: decides on every state change which screen to show, logs each change of
+ * screen once, and starts the boot services after its first render.
+ */
+import { Suspense, useEffect, useRef } from 'react';
+import { AnnouncementLayer } from '../foundation/appConfig/AnnouncementLayer';
+import { API_URL } from '../foundation/config/buildConfig';
+import { useAuthStore } from '../foundation/session/authStore';
+import { ToastHost } from '../foundation/toasts/ToastHost';
+import { BootScreen } from '../foundation/boot/BootScreen';
+import { startBootServices } from '../foundation/boot/bootServices';
+import { debugLog } from '../foundation/boot/debugLog';
+import { isDeskPickerCompleted } from '../foundation/boot/deskPicker';
+import { bootLogLine, decideGate, type GateState } from '../foundation/boot/gate';
+import { useGateStore } from '../foundation/boot/gateStore';
+import { RootErrorBoundary } from '../foundation/boot/RootErrorBoundary';
+import { DeskPickerScreen, MainShellScreen, SignInScreen, TourScreen, WelcomeScreen } from './screens';
+
+function useGateState(): GateState {
+  const isInitialized = useAuthStore((s) => s.isInitialized);
+  const isAuthenticated = useAuthStore((s) => s.isAuthenticated);
+  const authRequest = useGateStore((s) => s.authRequest);
+  const tourCompleted = useGateStore((s) => s.tourCompleted);
+  return decideGate({ isInitialized, isAuthenticated, authRequest, tourCompleted, deskPickerCompleted: isDeskPickerCompleted() });
+}
+
+function useBootLog(gate: GateState): void {
+  const lastLogged = useRef<GateState | null>(null);
+  useEffect(() => {
+    if (lastLogged.current === gate) return;
+    // Measured by the boot benchmark: navigation to the first screen the gate decides.
+    if (lastLogged.current === null) performance.mark?.('first-gate-render');
+    lastLogged.current = gate;
+    console.info(bootLogLine(gate, API_URL));
+    const { isInitialized, isAuthenticated } = useAuthStore.getState();
+    debugLog('boot', 'shell detail', { api: API_URL, isInitialized, isAuthenticated });
+  }, [gate]);
+}
+
+function GateScreen({ gate }: { gate: GateState }) {
+  const authRequest = useGateStore((s) => s.authRequest);
+  switch (gate) {
+    case 'spinner:session-restore':
+      return <BootScreen context="session-restore" onRetry={() => useAuthStore.getState().retrySessionRestore()} />;
+    case 'auth':
+      return <SignInScreen mode={authRequest ?? 'register'} />;
+    case 'tour':
+      return <TourScreen />;
+    case 'welcome':
+      return <WelcomeScreen />;
+    case 'template-pick':
+      return <DeskPickerScreen />;
+    case 'main-shell':
+      return <MainShellScreen />;
+  }
+}
+
+const loadingScreen = <div className="h-full min-h-screen w-full bg-canvas" data-testid="screen-loading" />;
+
+export function AppGate() {
+  const gate = useGateState();
+  useBootLog(gate);
+
+  useEffect(() => startBootServices(), []);
+
+  // A sign-in request is spent once a session exists; signing out later starts from the welcome.
+  const isAuthenticated = useAuthStore((s) => s.isAuthenticated);
+  useEffect(() => {
+    if (isAuthenticated) useGateStore.getState().cancelAuth();
+  }, [isAuthenticated]);
+
+  // Fetch the likely next screens while the session is being restored.
+  useEffect(() => {
+    if (gate !== 'spinner:session-restore') return;
+    for (const screen of [MainShellScreen, WelcomeScreen, SignInScreen]) screen.preload();
+  }, [gate]);
+
+  return (
+    <div data-gate={gate} className="h-full">
+      <RootErrorBoundary scope="gate">
+        <Suspense fallback={loadingScreen}>
+          <GateScreen gate={gate} />
+        </Suspense>
+      </RootErrorBoundary>
+      <AnnouncementLayer />
+      <ToastHost />
+    </div>
+  );
+}

@@ -1,0 +1,19 @@
+/**
+ * What the main screen needs registered before it renders: its texts and the panel kinds with
+ * theirs. Loaded with the main screen's code, so the start-up screens never carry it.
+ */
+import { preloadBundledPanels } from '../foundation/panels/registry';
+import { registerDictionaries } from '../foundation/i18n/dictionaries';
+import { WORKSPACE_DICTIONARIES } from '../workspace/i18n';
+import { registerPanelKinds } from './panels';
+
+export function registerMainScreen(): void {
+  registerDictionaries({ owner: 'workspace', dictionaries: WORKSPACE_DICTIONARIES });
+  registerPanelKinds();
+}
+
+/** Registers the main screen and loads the panels that come with it. */
+export async function prepareMainScreen(): Promise<void> {
+  registerMainScreen();
+  await preloadBundledPanels();
+}

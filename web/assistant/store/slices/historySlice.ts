@@ -1,0 +1,71 @@
+/** The server's conversation history: the list, opening one as a tab, deleting one. */
+import { currentLocale } from '../../../foundation/i18n/localeStore';
+import { pickIn } from '../../../foundation/i18n/inline';
+import { TEXTS } from '../../texts';
+import type { ChatOps } from '../chatOps';
+import { chatTransport } from '../chatTransport';
+import { readConversationDetail, readConversationList, type ConversationSummary } from '../conversations';
+import { freshTab } from '../tabFactory';
+
+export interface HistorySlice {
+  conversations: ConversationSummary[];
+  conversationsLoading: boolean;
+  historyOpen: boolean;
+  loadConversations(): Promise<void>;
+  loadConversation(conversationId: string): Promise<void>;
+  removeConversation(conversationId: string): Promise<void>;
+  toggleHistory(): void;
+}
+
+export function historySlice({ set, get }: ChatOps): Omit<HistorySlice, 'conversations' | 'conversationsLoading' | 'historyOpen'> {
+  return {
+    async loadConversations() {
+      set({ conversationsLoading: true });
+      try {
+        const list = readConversationList(await chatTransport().listConversations());
+        set(list ? { conversations: list, conversationsLoading: false } : { conversationsLoading: false });
+      } catch {
+        set({ conversationsLoading: false });
+      }
+    },
+
+    async loadConversation(conversationId) {
+      const open = get().tabs.find((t) => t.conversationId === conversationId);
+      if (open) {
+        set({ activeTabId: open.id, historyOpen: false });
+        return;
+      }
+      let detail;
+      try {
+        detail = readConversationDetail(await chatTransport().fetchConversation(conversationId), pickIn(currentLocale(), TEXTS.conversation));
+      } catch {
+        return;
+      }
+      if (!detail) return;
+      // Opened twice while the first fetch was running: keep the tab that arrived first.
+      const already = get().tabs.find((t) => t.conversationId === conversationId);
+      if (already) {
+        set({ activeTabId: already.id, historyOpen: false });
+        return;
+      }
+      const tab = freshTab({ conversationId, title: detail.title, messages: detail.messages });
+      set((state) => ({ tabs: [...state.tabs, tab], activeTabId: tab.id, historyOpen: false }));
+    },
+
+    async removeConversation(conversationId) {
+      try {
+        await chatTransport().deleteConversation(conversationId);
+      } catch {
+        return;
+      }
+      set((state) => ({ conversations: state.conversations.filter((c) => c.id !== conversationId) }));
+      for (const tab of get().tabs.filter((t) => t.conversationId === conversationId)) get().closeTab(tab.id);
+    },
+
+    toggleHistory() {
+      const open = !get().historyOpen;
+      set({ historyOpen: open });
+      if (open) void get().loadConversations();
+    },
+  };
+}

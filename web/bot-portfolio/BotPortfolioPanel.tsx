@@ -1,0 +1,7 @@
+/** Stand-in until the panel's own code lands. */
+import type { PanelContentProps } from '../foundation/panels/panelProps';
+import { PanelComing } from '../foundation/panels/PanelComing';
+
+export default function BotPortfolioPanel(_props: PanelContentProps) {
+  return <PanelComing labelKey="botPortfolio.tab.title" />;
+}

@@ -1,0 +1,13 @@
+/** The shared market module: asset references, the symbol normalizer and the symbol-name table. */
+export {
+  ASSET_TYPES,
+  SYMBOL_PATTERN,
+  inferAssetType,
+  isAssetType,
+  normalizeAssetRef,
+  normalizeSymbol,
+  readAssetRef,
+  type AssetRef,
+  type AssetType,
+} from './assetRef';
+export { SYMBOL_NAME_MAP } from './symbolNames';

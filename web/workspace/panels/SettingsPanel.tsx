@@ -1,7 +1,0 @@
-/** Stand-in until the panel's own issue lands; replace this file with the real panel. */
-import type { PanelContentProps } from './panelProps';
-import { PanelComing } from './PanelComing';
-
-export default function SettingsPanel(_props: PanelContentProps) {
-  return <PanelComing labelKey="tabs.settings" />;
-}
