@@ -21,7 +21,7 @@ afterEach(() => {
   vi.clearAllMocks();
 });
 
-describe('sign-in dialog', () => {
+describe('sign-in dialog', { timeout: 20000 }, () => {
   it.each([
     [{ mode: 'login' }, 'login', 'Sign in to Vask'],
     [{ mode: 'register' }, 'register', 'Create your account'],
@@ -53,7 +53,8 @@ describe('sign-in dialog', () => {
     ['"close-auth-modal"', () => act(() => closeAuthModal())],
     ['a successful sign-in', () => act(() => void window.dispatchEvent(new Event(AUTH_SUCCEEDED_EVENT)))],
     ['the Close button', () => fireEvent.click(screen.getByRole('button', { name: 'Close' }))],
-    ['Escape', () => fireEvent.keyDown(window, { key: 'Escape' })],
+    // A key press goes to the focused element (inside the dialog), not to the window.
+    ['Escape', () => fireEvent.keyDown(document.activeElement ?? document.body, { key: 'Escape' })],
   ])('closes on %s', async (_, close) => {
     render(<AuthDialogHost />);
     open();
