@@ -49,7 +49,7 @@ export function AddEmailBanner() {
           aria-label={t('addEmail.fieldLabel')}
           autoComplete="email"
           disabled={saving}
-          className="h-7 w-64 rounded-md border border-edge bg-canvas px-2 text-[13px] text-ink outline-none placeholder:text-zinc-600 focus:border-accent/60 disabled:opacity-60"
+          className="h-7 w-64 rounded-md border border-edge bg-canvas px-2 text-[13px] text-ink outline-none placeholder:text-subtle focus:border-accent/60 disabled:opacity-60"
         />
         <button
           type="submit"

@@ -99,12 +99,12 @@ function AssistantMessageView({ message, stream, onRetry, onAsk }: AssistantMess
           <RetryLine tone="muted" icon={alert} text={L(TEXTS.interrupted)} onRetry={onRetry} />
         </div>
       ) : null}
-      {!streaming && message.outcome === 'stopped' ? <div className="mt-1 text-[11px] italic text-zinc-500">{L(TEXTS.stopped)}</div> : null}
+      {!streaming && message.outcome === 'stopped' ? <div className="mt-1 text-[11px] italic text-subtle">{L(TEXTS.stopped)}</div> : null}
 
       {!streaming && (confidence || follow.length > 0) ? (
         <div className="mt-2 space-y-1.5">
           {confidence ? (
-            <div className="text-[11px] text-zinc-500">
+            <div className="text-[11px] text-subtle">
               {L(TEXTS.confidence)}{' '}
               <span className={TIER_CLASS[confidence.tier]}>
                 {L(TIER_TEXT[confidence.tier])}
@@ -142,7 +142,7 @@ function AssistantMessageView({ message, stream, onRetry, onAsk }: AssistantMess
       ) : null}
 
       {!streaming && hasText ? (
-        <p className="mt-2 border-t border-edge/60 pt-1.5 text-[10.5px] leading-snug text-zinc-500">{message.disclaimer ?? L(TEXTS.defaultDisclaimer)}</p>
+        <p className="mt-2 border-t border-edge/60 pt-1.5 text-[10.5px] leading-snug text-subtle">{message.disclaimer ?? L(TEXTS.defaultDisclaimer)}</p>
       ) : null}
 
       <MessageFooter timestamp={message.timestamp} deepResearch={deepResearch} {...(isRateableAnswer(message) ? { copyText: message.content } : {})} />

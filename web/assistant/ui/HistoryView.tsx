@@ -24,10 +24,10 @@ export function HistoryView() {
       <div className="min-h-0 flex-1 overflow-y-auto p-1.5">
         {loading && conversations.length === 0 ? (
           <div className="flex justify-center py-6">
-            <Loader2 aria-label="Loading" className="h-4 w-4 animate-spin text-zinc-500" />
+            <Loader2 aria-label="Loading" className="h-4 w-4 animate-spin text-subtle" />
           </div>
         ) : conversations.length === 0 ? (
-          <p className="px-2 py-6 text-center text-[12px] text-zinc-500">{L(TEXTS.noConversations)}</p>
+          <p className="px-2 py-6 text-center text-[12px] text-subtle">{L(TEXTS.noConversations)}</p>
         ) : (
           <ul className="space-y-px">
             {conversations.map((c) => {
@@ -36,14 +36,14 @@ export function HistoryView() {
                 <li key={c.id} className={`group flex items-center rounded ${active ? 'bg-violet-500/10' : 'hover:bg-white/[0.04]'}`}>
                   <button type="button" onClick={() => void loadConversation(c.id)} className="flex min-w-0 flex-1 items-center gap-2 px-2 py-1.5 text-left">
                     <span className={`min-w-0 flex-1 truncate text-[12px] ${active ? 'text-violet-100' : 'text-zinc-300'}`}>{conversationRowTitle(c, L(TEXTS.newConversation))}</span>
-                    <span className="shrink-0 text-[10.5px] text-zinc-500">{historyTime(c.updatedAt, lang)}</span>
+                    <span className="shrink-0 text-[10.5px] text-subtle">{historyTime(c.updatedAt, lang)}</span>
                   </button>
                   <button
                     type="button"
                     title={L(TEXTS.deleteConversation)}
                     aria-label={L(TEXTS.deleteConversation)}
                     onClick={() => void removeConversation(c.id)}
-                    className="mr-1 rounded p-1 text-zinc-500 opacity-0 hover:text-rose-400 focus:opacity-100 group-hover:opacity-100"
+                    className="mr-1 rounded p-1 text-subtle opacity-0 hover:text-rose-400 focus:opacity-100 group-hover:opacity-100"
                   >
                     <Trash2 aria-hidden className="h-3 w-3" />
                   </button>

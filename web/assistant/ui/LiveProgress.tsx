@@ -91,7 +91,7 @@ export function LiveProgress({ steps, hasText, startedAt, lastEventAt, onStop }:
           <span className="relative inline-flex h-2 w-2 rounded-full bg-accent" />
         </span>
         <span className={`text-zinc-300 transition-opacity duration-300 ${fading && quiet === 'normal' ? 'opacity-0' : 'opacity-100'}`}>{phrase}</span>
-        {elapsed ? <span className="ml-auto font-mono text-[10.5px] tabular-nums text-zinc-500">{elapsed}</span> : null}
+        {elapsed ? <span className="ml-auto font-mono text-[10.5px] tabular-nums text-subtle">{elapsed}</span> : null}
       </div>
       {note ? (
         <div className="flex items-start gap-2 rounded border border-amber-400/20 bg-amber-400/[0.06] px-2 py-1.5 text-[11px] text-amber-100/80">

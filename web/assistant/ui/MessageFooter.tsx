@@ -37,7 +37,7 @@ export function MessageFooter({ timestamp, copyText, deepResearch, align = 'left
   const { lang, L } = useLanguage();
   const [copied, copy] = useCopied(1_600);
   return (
-    <div className={`mt-1 flex items-center gap-2 text-[10.5px] text-zinc-500 ${align === 'right' ? 'justify-end' : ''}`}>
+    <div className={`mt-1 flex items-center gap-2 text-[10.5px] text-subtle ${align === 'right' ? 'justify-end' : ''}`}>
       <time dateTime={new Date(timestamp).toISOString()} title={format(timestamp, lang, 'full')}>
         {deepResearch ? `${L(TEXTS.asOf)} ${format(timestamp, lang, 'zoned')}` : format(timestamp, lang, 'time')}
       </time>

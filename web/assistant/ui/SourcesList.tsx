@@ -55,8 +55,8 @@ export function SourcesList({ sources }: { sources: readonly SourceRecord[] }) {
                 >
                   <Favicon host={host} />
                   <span className="min-w-0 flex-1 truncate text-zinc-200">{title}</span>
-                  <span className="shrink-0 truncate text-[10.5px] text-zinc-500">{host}</span>
-                  <span className="shrink-0 font-mono text-[10px] text-zinc-600">[{i + 1}]</span>
+                  <span className="shrink-0 truncate text-[10.5px] text-subtle">{host}</span>
+                  <span className="shrink-0 font-mono text-[10px] text-subtle">[{i + 1}]</span>
                 </button>
               </li>
             );

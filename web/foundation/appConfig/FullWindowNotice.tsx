@@ -47,7 +47,7 @@ export function FullWindowNotice(props: FullWindowNoticeProps) {
   return (
     <div
       data-testid="full-window-notice"
-      className="fixed inset-0 z-[800] flex items-center justify-center bg-canvas/95 p-6 backdrop-blur-sm"
+      className="fixed inset-0 z-notice flex items-center justify-center bg-canvas/95 p-6 backdrop-blur-sm"
       onMouseDown={(event) => {
         if (event.target === event.currentTarget && props.dismissible) props.onDismiss();
       }}

@@ -45,7 +45,7 @@ export function ToastHost() {
 
   if (!hasToasts) return null;
   return (
-    <div className="pointer-events-none fixed right-4 top-10 z-[900] flex w-80 flex-col gap-2" aria-live="polite">
+    <div className="pointer-events-none fixed right-4 top-10 z-toast flex w-80 flex-col gap-2" aria-live="polite">
       {toasts.map((toast) => {
         const style = KIND_STYLE[toast.kind];
         const Icon = style.icon;

@@ -22,7 +22,7 @@ export function UpdateBanner({ store = useUpdateStore }: { store?: UpdateStore }
       aria-live="polite"
       data-testid="update-banner"
       data-state={status}
-      className="fixed bottom-4 left-4 z-[900] w-[260px] rounded-lg border border-edge bg-panel/95 p-3 text-sm text-ink shadow-xl"
+      className="fixed bottom-4 left-4 z-toast w-[260px] rounded-lg border border-edge bg-panel/95 p-3 text-sm text-ink shadow-xl"
     >
       {status === 'available' ? (
         <>

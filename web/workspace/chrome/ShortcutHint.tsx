@@ -31,7 +31,7 @@ export function ShortcutHint() {
 
   if (!visible) return null;
   return (
-    <div data-testid="shortcut-hint" className="fixed bottom-4 right-4 z-40 flex items-center gap-1 rounded-full border border-edge bg-panel/95 py-1 pl-3 pr-1 text-[11px] text-muted shadow-lg">
+    <div data-testid="shortcut-hint" className="fixed bottom-4 right-4 z-hint flex items-center gap-1 rounded-full border border-edge bg-panel/95 py-1 pl-3 pr-1 text-[11px] text-muted shadow-lg">
       <button
         type="button"
         className="flex items-center gap-1.5 hover:text-ink"

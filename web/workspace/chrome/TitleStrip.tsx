@@ -63,7 +63,7 @@ export function TitleStrip({ unreadAlerts, onOpenAlerts }: { unreadAlerts: numbe
           type="button"
           data-testid="open-palette"
           onClick={togglePalette}
-          className="mr-2 flex h-[20px] w-56 items-center gap-2 rounded border border-edge bg-panel px-2 text-[11px] text-zinc-500 hover:border-zinc-600 hover:text-muted"
+          className="mr-2 flex h-[20px] w-56 items-center gap-2 rounded border border-edge bg-panel px-2 text-[11px] text-subtle hover:border-zinc-600 hover:text-muted"
         >
           <Search className="h-3 w-3" aria-hidden />
           <span className="flex-1 truncate text-left">{t('commandPalette.placeholder')}</span>

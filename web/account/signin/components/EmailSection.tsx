@@ -27,7 +27,7 @@ export function EmailSection({ mode, children }: { mode: 'login' | 'register'; c
   return (
     <div className="flex flex-col gap-3">
       {children}
-      <button type="button" onClick={() => setOpen(false)} className="mx-auto flex items-center gap-1 text-[11px] text-zinc-500 transition hover:text-ink">
+      <button type="button" onClick={() => setOpen(false)} className="mx-auto flex items-center gap-1 text-[11px] text-subtle transition hover:text-ink">
         <ChevronUp className="h-3 w-3" aria-hidden />
         {t('signin.email.collapse')}
       </button>

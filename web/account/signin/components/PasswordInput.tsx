@@ -15,7 +15,7 @@ export function PasswordInput(props: Omit<InputHTMLAttributes<HTMLInputElement>,
         onClick={() => setVisible((v) => !v)}
         aria-label={t(visible ? 'signin.fields.hidePassword' : 'signin.fields.showPassword')}
         aria-pressed={visible}
-        className="absolute inset-y-0 right-0 flex w-10 items-center justify-center text-zinc-500 transition hover:text-ink"
+        className="absolute inset-y-0 right-0 flex w-10 items-center justify-center text-subtle transition hover:text-ink"
       >
         {visible ? <EyeOff className="h-4 w-4" aria-hidden /> : <Eye className="h-4 w-4" aria-hidden />}
       </button>

@@ -56,7 +56,7 @@ export function ProviderButtons({ mode }: { mode: ButtonGroupMode }) {
           </button>
         );
       })}
-      {waiting && <p className="text-center text-[11px] leading-relaxed text-zinc-500">{t('signin.providers.completingHint')}</p>}
+      {waiting && <p className="text-center text-[11px] leading-relaxed text-subtle">{t('signin.providers.completingHint')}</p>}
     </div>
   );
 }
