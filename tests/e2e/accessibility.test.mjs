@@ -22,12 +22,12 @@ async function signedOut(page) {
   await waitForGate(page, 'auth');
 }
 
-/** The main screen with one finished answer in the chat. */
+/** The main screen with one finished answer in the chat, a table among its parts. */
 async function mainWithAnswer(page) {
   await registerThroughUi(page, 'a11y');
   const box = page.getByTestId('chat-column').getByRole('textbox', { name: COMPOSER });
   await box.waitFor({ timeout: 15000 });
-  await box.fill('How is AAPL doing today?');
+  await box.fill('Compare AAPL and MSFT in a table');
   await box.press('Enter');
   await page.waitForFunction(
     () => [...document.querySelectorAll('[data-testid="chat-messages"] [data-outcome]')].at(-1)?.getAttribute('data-outcome') === 'complete',
