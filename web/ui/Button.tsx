@@ -1,6 +1,6 @@
 /**
- * The one button of the UI. Variants give the common looks; `bare` keeps only the focus ring
- * and the disabled state, for buttons whose look is their own (chips, rows, links in text).
+ * The one button of the UI. Variants give the common looks; `bare` adds nothing to the given
+ * classes (the focus ring is every control's), for buttons whose look is their own.
  */
 import type { ButtonHTMLAttributes, Ref } from 'react';
 import { cx } from './classNames';
@@ -31,12 +31,12 @@ export interface ButtonProps extends ButtonHTMLAttributes<HTMLButtonElement> {
 }
 
 export function Button({ variant = 'secondary', size = 'md', type = 'button', className, ref, ...rest }: ButtonProps) {
-  const sized = variant === 'bare' || variant === 'link' ? '' : SIZES[size];
+  const look = variant === 'bare' ? '' : cx(VARIANTS[variant], variant === 'link' ? '' : SIZES[size], 'disabled:cursor-not-allowed disabled:opacity-50');
   return (
     <button
       ref={ref}
       type={type}
-      className={cx(VARIANTS[variant], sized, 'disabled:cursor-not-allowed disabled:opacity-50', className)}
+      className={cx(look, className) || undefined}
       {...rest}
     />
   );

@@ -9,6 +9,7 @@ import type { ToolStep } from '../protocol/types';
 import { elapsedLabel, PHRASE_FADE_MS, PHRASE_INTERVAL_MS, progressPhase, progressPhrase, quietLevel } from '../answers/liveProgress';
 import { TEXTS } from '../texts';
 import { StepChips } from './StepChip';
+import { Button } from '../../ui/Button';
 
 const STEP_REFRESH_MS = 200;
 
@@ -96,10 +97,10 @@ export function LiveProgress({ steps, hasText, startedAt, lastEventAt, onStop }:
       {note ? (
         <div className="flex items-start gap-2 rounded border border-amber-400/20 bg-amber-400/[0.06] px-2 py-1.5 text-[11px] text-amber-100/80">
           <span className="flex-1">{note}</span>
-          <button type="button" onClick={onStop} className="inline-flex shrink-0 items-center gap-1 rounded border border-edge bg-black/30 px-1.5 py-0.5 text-zinc-200 hover:border-zinc-500">
+          <Button variant="bare" onClick={onStop} className="inline-flex shrink-0 items-center gap-1 rounded border border-edge bg-black/30 px-1.5 py-0.5 text-zinc-200 hover:border-zinc-500">
             <Square aria-hidden className="h-2.5 w-2.5 fill-current" />
             {L(TEXTS.stopGenerating)}
-          </button>
+          </Button>
         </div>
       ) : (
         <>

@@ -3,6 +3,7 @@ import { Check, Copy } from 'lucide-react';
 import { useLanguage } from '../../foundation/i18n/inline';
 import { TEXTS } from '../texts';
 import { useCopied } from './useCopied';
+import { Button } from '../../ui/Button';
 
 // Building a date formatter is costly; a streaming answer re-renders its footer many times.
 const formatters = new Map<string, Intl.DateTimeFormat | null>();
@@ -42,10 +43,10 @@ export function MessageFooter({ timestamp, copyText, deepResearch, align = 'left
         {deepResearch ? `${L(TEXTS.asOf)} ${format(timestamp, lang, 'zoned')}` : format(timestamp, lang, 'time')}
       </time>
       {copyText !== undefined ? (
-        <button type="button" onClick={() => copy(copyText)} title={L(TEXTS.copy)} aria-label={L(TEXTS.copy)} className="inline-flex items-center gap-1 rounded px-1 py-px hover:bg-white/[0.05] hover:text-zinc-300">
+        <Button variant="bare" onClick={() => copy(copyText)} title={L(TEXTS.copy)} aria-label={L(TEXTS.copy)} className="inline-flex items-center gap-1 rounded px-1 py-px hover:bg-white/[0.05] hover:text-zinc-300">
           {copied ? <Check aria-hidden className="h-3 w-3 text-emerald-400" /> : <Copy aria-hidden className="h-3 w-3" />}
           {copied ? L(TEXTS.copied) : null}
-        </button>
+        </Button>
       ) : null}
     </div>
   );

@@ -2,6 +2,7 @@
 import { Activity, BarChart3, FileSearch, GitCompareArrows, Landmark, Newspaper, Paperclip, Sparkles, type LucideIcon } from 'lucide-react';
 import { useLanguage } from '../../foundation/i18n/inline';
 import { STARTERS, TEXTS } from '../texts';
+import { Button } from '../../ui/Button';
 
 const ICONS: readonly LucideIcon[] = [Activity, BarChart3, GitCompareArrows, Newspaper, FileSearch, Landmark];
 
@@ -23,9 +24,9 @@ export function WelcomeView({ onAsk }: { onAsk: (question: string) => void }) {
         {STARTERS.map((starter, i) => {
           const Icon = ICONS[i] ?? Sparkles;
           return (
-            <button
+            <Button
+              variant="bare"
               key={starter.label.en}
-              type="button"
               onClick={() => onAsk(L(starter.question))}
               className="group flex flex-col items-start gap-0.5 rounded-md border border-edge bg-white/[0.02] px-2.5 py-2 text-left transition-colors hover:border-accent/40 hover:bg-accent/[0.05]"
             >
@@ -34,7 +35,7 @@ export function WelcomeView({ onAsk }: { onAsk: (question: string) => void }) {
                 {L(starter.label)}
               </span>
               <span className="text-[10.5px] leading-snug text-subtle">{L(starter.hint)}</span>
-            </button>
+            </Button>
           );
         })}
       </div>

@@ -12,6 +12,7 @@ import {
   type Toast,
   type ToastKind,
 } from './toastQueue';
+import { Button } from '../../ui/Button';
 
 const KIND_STYLE: Record<ToastKind, { icon: LucideIcon; tint: string; iconTint: string }> = {
   success: { icon: CircleCheck, tint: 'border-emerald-500/40', iconTint: 'text-emerald-400' },
@@ -58,15 +59,15 @@ export function ToastHost() {
           >
             <Icon className={`mt-0.5 h-4 w-4 shrink-0 ${style.iconTint}`} aria-hidden />
             <p className="flex-1 leading-snug">{toast.message}</p>
-            <button
-              type="button"
+            <Button
+              variant="bare"
               onClick={() => setToasts((list) => removeToast(list, toast.id))}
               className="rounded p-0.5 text-muted hover:bg-white/5 hover:text-ink"
               aria-label={t('system.dismiss')}
               title={t('system.dismiss')}
             >
               <X className="h-3.5 w-3.5" aria-hidden />
-            </button>
+            </Button>
           </div>
         );
       })}
