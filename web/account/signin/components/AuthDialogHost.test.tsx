@@ -12,7 +12,7 @@ vi.mock('../../../foundation/session/authStore', async () => {
 vi.mock('../../../foundation/analytics', () => ({ analytics: { track: vi.fn() } }));
 
 // The dialog's code loads on first open; that first import can be slow on a busy machine.
-configure({ asyncUtilTimeout: 5000 });
+configure({ asyncUtilTimeout: 15000 });
 
 const open = (detail?: unknown) => act(() => void window.dispatchEvent(new CustomEvent(OPEN_AUTH_MODAL_EVENT, { detail })));
 
