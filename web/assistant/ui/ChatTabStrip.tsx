@@ -49,7 +49,7 @@ export function ChatTabStrip() {
                 }}
                 className={`group relative flex shrink-0 cursor-pointer items-center gap-1.5 border-r border-edge/70 pl-2.5 pr-1 text-[11.5px] outline-offset-[-2px] ${active ? 'bg-canvas text-ink' : 'text-zinc-400 hover:bg-white/[0.03] hover:text-zinc-200'}`}
               >
-                {streaming === '1' ? <span aria-hidden className="h-1.5 w-1.5 shrink-0 animate-pulse rounded-full bg-accent" /> : null}
+                {streaming === '1' ? <span role="img" aria-label="streaming" className="h-1.5 w-1.5 shrink-0 animate-pulse rounded-full bg-accent" /> : null}
                 <span className="max-w-[140px] truncate">{shown}</span>
                 <span
                   aria-hidden
