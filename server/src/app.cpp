@@ -7,17 +7,9 @@
 #include "auth/server_secret.h"
 #include "db/migrations.h"
 #include "log.h"
+#include "market/market_engine.h"
 #include "signin/dev_identity_provider.h"
 #include "signin/provider_signin.h"
-
-#if VASK_HAS_MARKET
-#include "market/market_engine.h"
-#else
-// Built without the market library: the engine pointer stays null and market routes answer 503.
-namespace vask::market {
-class MarketEngine {};
-}  // namespace vask::market
-#endif
 
 namespace vask {
 
@@ -44,21 +36,18 @@ App::App(Config config) : config_(std::move(config)), clock_(config_.clock) {
                                               auth::loadOrCreateServerSecret(config_.dataDir), *outbox_);
   rateLimiter_ = std::make_unique<http::RateLimiter>(clock_, config_.rateLimits);
   idempotency_ = std::make_unique<http::IdempotencyGuard>(*repos_.idempotency, clock_);
-#if VASK_HAS_MARKET
   market_ = std::make_unique<market::MarketEngine>(config_.seed, [this] { return clock_.nowMillis(); });
-#endif
   http_ = std::make_unique<http::HttpServer>(
       http::ServerDeps{config_, clock_, *auth_, *rateLimiter_, *idempotency_, faults_});
   setUpProviderSignIn();
   context_ = std::make_unique<routes::AppContext>(routes::AppContext{config_, clock_, repos_, *auth_, *rateLimiter_,
-                                                                     faults_, *http_, status_, *outbox_, market_.get(),
+                                                                     faults_, *http_, status_, *outbox_, *market_,
                                                                      *signin_, devIdp_.get()});
   registerRoutes();
   log::info("server_ready", {{"dataDir", config_.dataDir.string()},
                              {"schema", schema},
                              {"clock", config_.clock.describe()},
                              {"testHooks", config_.testHooks},
-                             {"market", market_ != nullptr},
                              {"devIdentityProvider", devIdp_ != nullptr}});
 }
 
@@ -92,12 +81,10 @@ void App::registerRoutes() {
   routes::registerUpdaterRoutes(router, ctx);
   routes::registerProviderSignInRoutes(router, ctx);
   if (devIdp_) routes::registerDevIdentityProviderRoutes(router, ctx);
-#if VASK_HAS_MARKET
-  routes::registerChatRoutes(router, ctx, *db_);
-#endif
+  routes::registerChatRoutes(router, ctx);
   router.reservePrefix("__test");  // 404 JSON when the hooks are off, never the web UI
   router.reservePrefix("dev-idp");
-  if (config_.testHooks) routes::registerTestHookRoutes(router, ctx, *db_);
+  if (config_.testHooks) routes::registerTestHookRoutes(router, ctx);
 }
 
 int App::bind() {

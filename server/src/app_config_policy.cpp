@@ -76,9 +76,6 @@ bool withinTime(const db::Announcement& a, std::int64_t now) {
   return true;
 }
 
-void putIf(json& j, const char* key, const std::optional<std::string>& v) {
-  if (v && !v->empty()) j[key] = *v;
-}
 }  // namespace
 
 std::optional<db::Announcement> selectAnnouncement(const std::vector<db::Announcement>& rows,
@@ -93,19 +90,6 @@ std::optional<db::Announcement> selectAnnouncement(const std::vector<db::Announc
     return a;
   }
   return std::nullopt;
-}
-
-json announcementJson(const db::Announcement& a) {
-  json j = {{"id", a.id},     {"type", a.type},   {"presentation", a.presentation},
-            {"title", a.title}, {"mode", a.mode}, {"dismissible", a.dismissible}};
-  putIf(j, "subtitle", a.subtitle);
-  putIf(j, "bodyMarkdown", a.bodyMarkdown);
-  putIf(j, "icon", a.icon);
-  putIf(j, "accentColor", a.accentColor);
-  putIf(j, "ctaLabel", a.ctaLabel);
-  putIf(j, "ctaUrl", a.ctaUrl);
-  putIf(j, "secondaryLabel", a.secondaryLabel);
-  return j;
 }
 
 VersionPolicy versionPolicy(const std::vector<db::Release>& releases, const ClientFacts& client) {
@@ -127,14 +111,7 @@ VersionPolicy versionPolicy(const std::vector<db::Release>& releases, const Clie
     const auto min = parseVersion(*chosen->minSupportedVersion);
     if (min && compareVersions(*v, *min) < 0) {
       p.versionStatus = "update_required";
-      json f = {{"title", chosen->title.value_or("Update required")},
-                {"body", chosen->body.value_or("This version is no longer supported. Please update to continue.")},
-                {"illustration", chosen->illustration.value_or("rocket")},
-                {"dismissible", chosen->dismissible}};
-      putIf(f, "ctaLabel", chosen->ctaLabel);
-      putIf(f, "ctaUrl", chosen->ctaUrl);
-      putIf(f, "secondaryLabel", chosen->secondaryLabel);
-      p.forceUpdate = std::move(f);
+      p.forceUpdate = *chosen;
       return p;
     }
   }

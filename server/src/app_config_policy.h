@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "db/repositories.h"
-#include "util/json.h"
 
 namespace vask::appconfig {
 
@@ -30,12 +29,10 @@ int compareVersions(const std::vector<int>& a, const std::vector<int>& b);
 std::optional<db::Announcement> selectAnnouncement(const std::vector<db::Announcement>& rows,
                                                    const ClientFacts& client, const std::set<std::string>& dismissed);
 
-json announcementJson(const db::Announcement& a);
-
 struct VersionPolicy {
   std::string versionStatus = "ok";  // "ok", "update_available" or "update_required"
   std::optional<std::string> latestVersion;
-  std::optional<json> forceUpdate;
+  std::optional<db::Release> forceUpdate;  // the release that no longer supports the client
 };
 // The release row for the client's platform (an exact platform beats a row for every platform).
 VersionPolicy versionPolicy(const std::vector<db::Release>& releases, const ClientFacts& client);

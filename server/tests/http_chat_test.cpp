@@ -16,8 +16,6 @@ namespace {
 using testing::Reply;
 using testing::TestServer;
 
-#if VASK_HAS_MARKET
-
 struct Stream {
   int status = 0;
   std::string contentType;
@@ -388,8 +386,6 @@ TEST_F(HttpChatTest, AnswersArePacedInSmallPieces) {
   EXPECT_GT(pieces, 20u);
   EXPECT_EQ(server->post("/__test/chat/settings", {{"pieceDelayMs", -1}}).status, 400);
 }
-
-#endif
 
 }  // namespace
 }  // namespace vask

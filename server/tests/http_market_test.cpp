@@ -10,8 +10,6 @@ namespace {
 using testing::Reply;
 using testing::TestServer;
 
-#if VASK_HAS_MARKET
-
 TEST(HttpMarketTest, QuotesSearchAndConfigurationComeFromTheEngine) {
   TestServer server;
   const json quote = server.get("/stocks/quote/aapl").parsed();
@@ -59,16 +57,6 @@ TEST(HttpMarketTest, TheServerClockMovesTheMarket) {
   EXPECT_EQ(priceAt("2030-01-07T15:00:00Z"), monday) << "same seed, same time, same price";
 }
 
-#else
-
-TEST(HttpMarketTest, WithoutTheEngineMarketRoutesAreUnavailable) {
-  TestServer server;
-  EXPECT_EQ(server.get("/stocks/quote/AAPL").status, 503);
-  EXPECT_EQ(server.get("/market/config").status, 503);
-}
-
-#endif
-
 TEST(HttpStatusTest, GroupsReportEachProbedServiceAndInjectedFailures) {
   TestServer server;
   for (const char* group : {"dashboard", "movers", "macro", "markets"}) {
@@ -92,7 +80,7 @@ TEST(HttpStatusTest, GroupsReportEachProbedServiceAndInjectedFailures) {
   ASSERT_GT(markets["total"].get<int>(), 0);
   server.post("/__test/faults", {{"path", "/stocks/quote/{symbol}"}, {"status", 502}, {"message", "Quotes are down"}});
   const json degraded = server.get("/status/markets").parsed();
-  EXPECT_EQ(degraded["ok"].get<int>(), markets["ok"].get<int>() - (VASK_HAS_MARKET ? 1 : 0));
+  EXPECT_EQ(degraded["ok"].get<int>(), markets["ok"].get<int>() - 1);
   bool sawError = false;
   for (const auto& s : degraded["services"])
     if (s["path"] == "/stocks/quote/AAPL") sawError = s["error"] == "Quotes are down";

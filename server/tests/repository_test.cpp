@@ -127,6 +127,40 @@ TEST_F(RepositoryTest, DeletingAUserRemovesEveryOwnedRowAndKeepsOtherUsersRows) 
   EXPECT_FALSE(repos.users->deleteWithOwnedRows(a.id));
 }
 
+TEST_F(RepositoryTest, OwnedRowCountsNameEveryTableAndCountOnlyThatUsersRows) {
+  const User a = makeUser("count-a@example.com");
+  const User b = makeUser("count-b@example.com");
+  repos.users->upsertDeviceToken("device-a1", a.id, "macos", 1000);
+  repos.users->upsertDeviceToken("device-a2", a.id, "macos", 1000);
+  repos.users->upsertDeviceToken("device-b", b.id, "macos", 1000);
+  const auto asked = repos.chats->recordQuestion(a.id, "req-1", std::nullopt, "How is NVDA?", "NVDA", 1000);
+  ASSERT_TRUE(asked);
+
+  std::set<std::string> expectedTables{"users"};
+  for (const auto& t : userOwnedTables()) expectedTables.insert(t.table);
+  auto tablesOf = [](const std::map<std::string, std::int64_t>& rows) {
+    std::set<std::string> names;
+    for (const auto& [table, n] : rows) names.insert(table);
+    return names;
+  };
+
+  const auto rows = repos.users->ownedRowCounts(a.id);
+  EXPECT_EQ(tablesOf(rows), expectedTables);
+  EXPECT_EQ(rows.at("users"), 1);
+  EXPECT_EQ(rows.at("device_tokens"), 2);
+  EXPECT_EQ(rows.at("chat_conversations"), 1);
+  EXPECT_EQ(rows.at("chat_messages"), 1);
+  EXPECT_EQ(repos.users->ownedRowCounts(b.id).at("device_tokens"), 1);
+
+  // After deletion, and for an id nobody has, every table is still named, with no rows.
+  ASSERT_TRUE(repos.users->deleteWithOwnedRows(a.id));
+  for (const std::string& id : {a.id, std::string("no-such-user")}) {
+    const auto gone = repos.users->ownedRowCounts(id);
+    EXPECT_EQ(tablesOf(gone), expectedTables) << id;
+    for (const auto& [table, n] : gone) EXPECT_EQ(n, 0) << id << " " << table;
+  }
+}
+
 TEST_F(RepositoryTest, EmailsAreUniqueWithoutRegardToCase) {
   const User a = makeUser("Ann@Example.com");
   User other;

@@ -134,7 +134,10 @@ export function validateDescriptor(value: unknown): PanelDescriptor | null {
   return { id, component: kind.component, tabComponent: kind.tabComponent, title, params: checkedParams };
 }
 
-/** Reads the stored open-tab list: one refused element refuses the whole list (null). */
+/**
+ * Reads the stored open-tab list: one refused element refuses the whole list (null). An id listed
+ * twice keeps its first entry, as the dock can hold each panel only once.
+ */
 export function parseOpenTabs(text: string): PanelDescriptor[] | null {
   let parsed: unknown;
   try {
@@ -144,9 +147,12 @@ export function parseOpenTabs(text: string): PanelDescriptor[] | null {
   }
   if (!Array.isArray(parsed)) return null;
   const list: PanelDescriptor[] = [];
+  const seen = new Set<string>();
   for (const element of parsed) {
     const descriptor = validateDescriptor(element);
     if (!descriptor) return null;
+    if (seen.has(descriptor.id)) continue;
+    seen.add(descriptor.id);
     list.push(descriptor);
   }
   return list;

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { SAVE_DEBOUNCE_MS, createShellLayoutStore, type ShellLayoutDeps } from './shellLayoutStore';
+import { parseOpenTabs } from './panelRegistry';
 import { MemoryDock, MemoryLayoutStorage } from './testing/memoryDock';
 
 function setup(stored: Record<string, string> = {}, dockOptions?: ConstructorParameters<typeof MemoryDock>[0]) {
@@ -69,6 +70,35 @@ describe('opening panels', () => {
       ['research', 'g1'],
       ['status', 'g2'],
     ]);
+  });
+
+  // Every asset panel opened must come back at the next start, or the whole saved tab list is lost.
+  it.each<[string, { symbol: string; type: string }, string | null]>([
+    ['a name of the name map', { symbol: 'spx', type: 'STOCK' }, 'STOCK-^GSPC'],
+    ['a forex quote symbol', { symbol: 'eurusd=x', type: 'FOREX' }, 'FOREX-EURUSD'],
+    ['a class share', { symbol: 'brk.b', type: 'STOCK' }, 'STOCK-BRK.B'],
+    ['a symbol with a blank inside', { symbol: 'BRK B', type: 'STOCK' }, null],
+    ['a symbol with an ampersand', { symbol: 'AT&T', type: 'STOCK' }, null],
+    ['an overlong symbol', { symbol: 'A'.repeat(25), type: 'STOCK' }, null],
+    ['a symbol that normalizes again at restore', { symbol: 'EURUSD=X=X', type: 'FOREX' }, null],
+    ['an unknown asset type', { symbol: 'SPY', type: 'ETF' }, null],
+  ])('opens %s only as a panel the next start restores', (_name, input, opened) => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const first = setup();
+    first.attach();
+    first.store.getState().openAssetTab({ symbol: 'MSFT', type: 'STOCK', name: 'Microsoft' });
+    first.store.getState().openAssetTab({ ...input, name: '' } as Parameters<ShellLayoutDeps['recordRecentlyViewed']>[0]);
+    const expected = ['dashboard', 'STOCK-MSFT', ...(opened ? [opened] : [])];
+    expect(first.dock.panels().map((p) => p.id)).toEqual(expected);
+    expect(first.deps.recordRecentlyViewed).toHaveBeenCalledTimes(expected.length - 1);
+    expect(warn).toHaveBeenCalledTimes(opened ? 0 : 1);
+    warn.mockRestore();
+    vi.advanceTimersByTime(SAVE_DEBOUNCE_MS);
+    expect(parseOpenTabs(first.storage.values.get('vask:openTabs')!)?.map((d) => d.id)).toEqual(expected);
+
+    const next = setup(Object.fromEntries(first.storage.values));
+    next.attach();
+    expect(next.dock.panels().map((p) => p.id)).toEqual(expected);
   });
 
   it('closes, cycles and picks panels by position', () => {

@@ -24,10 +24,10 @@ import { issueAfterSave, saveLayout, type LayoutSaveIssue } from './layout/layou
 import type { LayoutStorage } from './layout/layoutStorage';
 import {
   assetDescriptor,
-  assetPanelId,
   panelKindOf,
   parseAssetPanelId,
   singletonDescriptor,
+  validateDescriptor,
   type SingletonPanelId,
 } from './panelRegistry';
 
@@ -250,14 +250,19 @@ export function createShellLayoutStore(deps: ShellLayoutDeps): UseBoundStore<Sto
         if (!dock) return;
         const normalized = normalizeAssetRef(asset);
         if (normalized.symbol === '') return;
+        // Checked as the next start will check it: one tab it refuses would discard every saved tab.
+        const descriptor = validateDescriptor(assetDescriptor(normalized));
+        if (!descriptor) {
+          console.warn('[Vask:layout] not opening an asset panel for an unusable asset:', normalized.type, normalized.symbol);
+          return;
+        }
         deps.recordRecentlyViewed(normalized);
-        const id = assetPanelId(normalized);
-        if (dock.hasPanel(id)) {
-          dock.activatePanel(id);
+        if (dock.hasPanel(descriptor.id)) {
+          dock.activatePanel(descriptor.id);
           return;
         }
         deps.analytics.track('view_chart', { symbol: normalized.symbol, asset_type: normalized.type });
-        dock.addPanel(assetDescriptor(normalized), { groupId: groupId ?? dock.activeGroupId() });
+        dock.addPanel(descriptor, { groupId: groupId ?? dock.activeGroupId() });
       },
       openDashboardTab: () => openSingleton('dashboard'),
       openSettingsTab: () => openSingleton('settings'),

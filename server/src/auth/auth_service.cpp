@@ -42,16 +42,6 @@ db::User AuthUser::profile() const {
   return u;
 }
 
-json userJson(const db::User& u) {
-  json j = {{"id", u.id}, {"email", u.email}, {"role", u.role}, {"createdAt", text::isoTime(u.createdAt)}};
-  if (u.name) j["name"] = *u.name;
-  return j;
-}
-
-json sessionJson(const IssuedSession& s) {
-  return {{"accessToken", s.accessToken}, {"refreshToken", s.refreshToken}, {"user", userJson(s.user)}};
-}
-
 std::string hashToken(std::string_view token) {
   unsigned char out[crypto_hash_sha256_BYTES];
   crypto_hash_sha256(out, reinterpret_cast<const unsigned char*>(token.data()), token.size());

@@ -43,11 +43,6 @@ struct NormalizedEmail {
 // Throws ApiError 400 for anything that is not a plausible address.
 NormalizedEmail normalizeEmail(std::string_view raw);
 
-// The user record the client stores: id, email, name (when set), role, createdAt.
-json userJson(const db::User& user);
-// What every sign-in answers: {accessToken, refreshToken, user}.
-json sessionJson(const IssuedSession& session);
-
 // SHA-256 of an opaque token; only hashes are stored.
 std::string hashToken(std::string_view token);
 

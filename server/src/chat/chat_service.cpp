@@ -49,15 +49,13 @@ private:
 
 }  // namespace
 
-ChatService::ChatService(std::unique_ptr<ChatStore> store, const market::MarketEngine* market, const Clock& clock,
+ChatService::ChatService(ChatStore& store, const market::MarketEngine& market, const Clock& clock,
                          assistant::AssistantSettings settings)
-    : store_(std::move(store)), clock_(clock), pieceDelayMs_(settings.pieceDelayMs) {
+    : store_(store), clock_(clock), pieceDelayMs_(settings.pieceDelayMs) {
   if (settings.model) generator_ = std::make_unique<assistant::OpenAiCompatibleGenerator>(*settings.model);
-  if (market) {
-    assistant::EngineOptions options;
-    options.wordsPerPiece = static_cast<std::size_t>(settings.wordsPerPiece);
-    engine_ = std::make_unique<assistant::Engine>(*market, options, generator_.get());
-  }
+  assistant::EngineOptions options;
+  options.wordsPerPiece = static_cast<std::size_t>(settings.wordsPerPiece);
+  engine_ = std::make_unique<assistant::Engine>(market, options, generator_.get());
 }
 
 ChatService::~ChatService() = default;
@@ -71,7 +69,6 @@ void ChatService::stream(http::RequestContext& ctx, StreamRequest request, const
         .withHeader("Retry-After", std::to_string(scenario->retryAfterSeconds));
   if (scenario && scenario->kind == ChatScenario::Kind::Status)
     throw ApiError(scenario->status, scenario->message, scenario->code);
-  if (!engine_) throw ApiError(503, "The assistant is unavailable", "assistant_unavailable");
 
   // Without a request id from the client every attempt is a new question.
   if (request.requestId.empty()) request.requestId = "srv-" + text::randomToken(12);
@@ -81,7 +78,7 @@ void ChatService::stream(http::RequestContext& ctx, StreamRequest request, const
   const bool scripted = scenario && scenario->kind == ChatScenario::Kind::Script;
   std::optional<QuestionRecord> question;
   if (!scripted) {
-    question = store_->recordQuestion(userId, request.requestId, request.conversationId, request.storedQuestion,
+    question = store_.recordQuestion(userId, request.requestId, request.conversationId, request.storedQuestion,
                                       request.title, clock_.nowMillis());
     if (!question) throw ApiError::notFound("Conversation not found");
   }
@@ -123,7 +120,7 @@ void ChatService::stream(http::RequestContext& ctx, StreamRequest request, const
           }
           json stored = record.toJson();
           stored.erase("content");
-          const auto kept = store_->recordAnswer(userId, request.requestId, question->conversationId, record.content,
+          const auto kept = store_.recordAnswer(userId, request.requestId, question->conversationId, record.content,
                                                  dumpJson(stored), clock_.nowMillis());
           // When a parallel attempt stored its answer first, that one is the answer: the client
           // takes its text so that what it shows is what was kept.

@@ -20,12 +20,11 @@ namespace vask::chat {
 
 class ChatService {
 public:
-  // `market` may be null (a build without the market): streams then answer 503.
-  ChatService(std::unique_ptr<ChatStore> store, const market::MarketEngine* market, const Clock& clock,
+  ChatService(ChatStore& store, const market::MarketEngine& market, const Clock& clock,
               assistant::AssistantSettings settings);
   ~ChatService();
 
-  ChatStore& store() { return *store_; }
+  ChatStore& store() { return store_; }
   ChatScenarios& scenarios() { return scenarios_; }
   int pieceDelayMs() const { return pieceDelayMs_.load(); }
   void setPieceDelayMs(int ms) { pieceDelayMs_.store(ms); }
@@ -37,7 +36,7 @@ public:
               const std::string& sourceBaseUrl);
 
 private:
-  std::unique_ptr<ChatStore> store_;
+  ChatStore& store_;
   const Clock& clock_;
   std::unique_ptr<assistant::TextGenerator> generator_;
   std::unique_ptr<assistant::Engine> engine_;

@@ -302,4 +302,17 @@ bool deleteUserRows(Connection& conn, const std::string& userId) {
   return conn.changes() > 0;
 }
 
+std::map<std::string, std::int64_t> countUserRows(Connection& conn, const std::string& userId) {
+  auto count = [&](const std::string& table, const std::string& column) {
+    // Table and column names come from the registry above, never from a request.
+    auto st = conn.prepare("SELECT count(*) FROM \"" + table + "\" WHERE \"" + column + "\" = ?");
+    st.bind(1, userId);
+    st.step();
+    return st.getInt(0);
+  };
+  std::map<std::string, std::int64_t> rows{{"users", count("users", "id")}};
+  for (const auto& t : userOwnedTables()) rows[t.table] += count(t.table, t.column);
+  return rows;
+}
+
 }  // namespace vask::db

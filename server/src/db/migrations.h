@@ -7,6 +7,8 @@
 // Never edit a migration that has shipped; add a new one instead.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,5 +41,8 @@ int applyMigrations(Database& db);
 // Deletes every row owned by the user in every registered table, then the user row. Runs inside
 // the caller's transaction. Returns false when no such user existed.
 bool deleteUserRows(Connection& conn, const std::string& userId);
+
+// How many rows carry the user id in `users` and in every registered table, by table name.
+std::map<std::string, std::int64_t> countUserRows(Connection& conn, const std::string& userId);
 
 }  // namespace vask::db

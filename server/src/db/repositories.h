@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "chat/chat_store.h"
 #include "util/json.h"
 
 namespace vask::db {
@@ -40,6 +42,9 @@ public:
   virtual std::int64_t bumpTokenEpoch(const std::string& id) = 0;
   // Removes the user and every row the user owns in every table. False when no such user.
   virtual bool deleteWithOwnedRows(const std::string& id) = 0;
+  // How many rows carry this user id in `users` and in each user-owned table (every table is
+  // named, with 0 where there are none; still counts after the account is gone).
+  virtual std::map<std::string, std::int64_t> ownedRowCounts(const std::string& id) = 0;
 
   virtual void createPasswordReset(const std::string& tokenHash, const std::string& userId, std::int64_t now,
                                    std::int64_t expiresAt) = 0;
@@ -186,6 +191,7 @@ struct Repositories {
   std::unique_ptr<AppConfigRepository> appConfig;
   std::unique_ptr<TelemetryRepository> telemetry;
   std::unique_ptr<IdentityRepository> identities;
+  std::unique_ptr<chat::ChatStore> chats;
 };
 
 Repositories makeSqliteRepositories(Database& db);

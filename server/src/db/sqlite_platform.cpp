@@ -13,6 +13,7 @@ Repositories makeSqliteRepositories(Database& db) {
   r.appConfig = std::make_unique<SqliteAppConfigRepository>(db);
   r.telemetry = std::make_unique<SqliteTelemetryRepository>(db);
   r.identities = std::make_unique<SqliteIdentityRepository>(db);
+  r.chats = chat::makeSqliteChatStore(db);
   return r;
 }
 

@@ -17,6 +17,7 @@ public:
   void setPasswordHash(const std::string& id, const std::string& hash, std::int64_t now) override;
   std::int64_t bumpTokenEpoch(const std::string& id) override;
   bool deleteWithOwnedRows(const std::string& id) override;
+  std::map<std::string, std::int64_t> ownedRowCounts(const std::string& id) override;
   void createPasswordReset(const std::string& tokenHash, const std::string& userId, std::int64_t now,
                            std::int64_t expiresAt) override;
   std::optional<std::string> consumePasswordReset(const std::string& tokenHash, std::int64_t now) override;

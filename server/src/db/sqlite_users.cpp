@@ -76,6 +76,10 @@ bool SqliteUserRepository::deleteWithOwnedRows(const std::string& id) {
   return db_.write([&](Connection& c) { return deleteUserRows(c, id); });
 }
 
+std::map<std::string, std::int64_t> SqliteUserRepository::ownedRowCounts(const std::string& id) {
+  return db_.read([&](Connection& c) { return countUserRows(c, id); });
+}
+
 void SqliteUserRepository::createPasswordReset(const std::string& tokenHash, const std::string& userId,
                                                std::int64_t now, std::int64_t expiresAt) {
   db_.write([&](Connection& c) {

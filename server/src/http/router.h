@@ -23,6 +23,8 @@ enum class AuthMode {
   Required,  // missing, malformed, expired or revoked token: 401
 };
 
+// Written with designated initialisers, naming only what differs from the defaults:
+//   {.auth = AuthMode::Required, .rateClass = "write", .idempotent = false}
 struct RouteOptions {
   AuthMode auth = AuthMode::None;
   // Rate-limit class; empty means "read" for GET and "write" otherwise; "none" disables it.

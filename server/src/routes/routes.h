@@ -1,11 +1,20 @@
-// Route registration, one function per area. Adding an area: write routes_<area>.cpp with a
-// register function, declare it here and call it from App::registerRoutes (app.cpp).
+// Route registration, one function per area. Adding an area (details in docs/server.md):
+//  - routes_<area>.cpp: `register<Area>Routes(router, app)`, declared here, called from
+//    App::registerRoutes (app.cpp) and listed in server/CMakeLists.txt. Routes take
+//    `http::RouteOptions` with named fields ({.auth = AuthMode::Required}); handlers read the
+//    request, call the services and repositories, and send what <area>_json builds.
+//  - <area>_json.cpp/.h beside it: the wire JSON of the area's records.
+//  - Market data comes from the engine in server/market/ (`app.market`); its JSON is in
+//    server/market/market_json.cpp.
+//  - Storage goes through the repositories factory: an interface in db/repositories.h, a SQLite
+//    implementation built by makeSqliteRepositories, reached as `app.repos.<store>`, and its
+//    tables in a new numbered migration (db/migrations.cpp). No route takes the database itself.
+//  - Tests in server/tests/ (<area>_test.cpp, http_<area>_test.cpp).
 #pragma once
 
 #include "auth/auth_service.h"
 #include "clock.h"
 #include "config.h"
-#include "db/database.h"
 #include "db/repositories.h"
 #include "http/faults.h"
 #include "http/rate_limit.h"
@@ -35,7 +44,7 @@ struct AppContext {
   http::HttpServer& http;
   StatusRegistry& status;
   Outbox& outbox;
-  market::MarketEngine* market;  // null when the build has no market engine
+  market::MarketEngine& market;
   signin::ProviderSignIn& signin;
   signin::DevIdentityProvider* devIdp;  // null when switched off
 
@@ -48,14 +57,14 @@ void registerAppConfigRoutes(http::Router& router, AppContext& app);
 void registerTelemetryRoutes(http::Router& router, AppContext& app);
 void registerMarketRoutes(http::Router& router, AppContext& app);
 void registerStatusRoutes(http::Router& router, AppContext& app);
-void registerTestHookRoutes(http::Router& router, AppContext& app, db::Database& database);
+void registerTestHookRoutes(http::Router& router, AppContext& app);
 // Apple and Google sign-in: the provider callbacks, the app's polls and token sign-in.
 void registerProviderSignInRoutes(http::Router& router, AppContext& app);
 // The development identity provider's authorization and consent pages.
 void registerDevIdentityProviderRoutes(http::Router& router, AppContext& app);
 // The desktop updater's release description and packages (from <data folder>/releases).
 void registerUpdaterRoutes(http::Router& router, AppContext& app);
-// Chat streams and conversations (built with the market); adds its own test hooks.
-void registerChatRoutes(http::Router& router, AppContext& app, db::Database& database);
+// Chat streams and conversations; adds its own test hooks.
+void registerChatRoutes(http::Router& router, AppContext& app);
 
 }  // namespace vask::routes

@@ -2,6 +2,7 @@
 #include "app_config_policy.h"
 #include "errors.h"
 #include "http/request_context.h"
+#include "routes/app_config_json.h"
 #include "routes/routes.h"
 #include "util/text.h"
 
@@ -35,22 +36,17 @@ appconfig::ClientFacts clientFacts(const RequestContext& ctx, std::int64_t now) 
 }  // namespace
 
 void registerAppConfigRoutes(http::Router& router, AppContext& app) {
-  router.add("GET", "/app/config", {AuthMode::Optional}, [&app](RequestContext& ctx) {
+  router.add("GET", "/app/config", {.auth = AuthMode::Optional}, [&app](RequestContext& ctx) {
     const auto facts = clientFacts(ctx, app.clock.nowMillis());
     const auto userId = ctx.user ? std::optional<std::string>(ctx.user->id) : std::nullopt;
     const auto dismissed = app.repos.appConfig->dismissedIds(userId, deviceIdOf(ctx.req));
     const auto announcement = appconfig::selectAnnouncement(app.repos.appConfig->activeAnnouncements(), facts, dismissed);
     const auto policy = appconfig::versionPolicy(app.repos.appConfig->activeReleases(), facts);
-    json body = {{"versionStatus", policy.versionStatus},
-                 {"latestVersion", policy.latestVersion ? json(*policy.latestVersion) : json(nullptr)},
-                 {"forceUpdate", policy.forceUpdate ? *policy.forceUpdate : json(nullptr)},
-                 {"announcement", announcement ? appconfig::announcementJson(*announcement) : json(nullptr)},
-                 {"optionsFlowEnabled", app.config.optionsFlowEnabled}};
     ctx.res.set_header("Cache-Control", "no-store");
-    ctx.sendJson(200, body);
+    ctx.sendJson(200, appConfigJson(policy, announcement, app.config.optionsFlowEnabled));
   });
 
-  router.add("POST", "/app/announcement/{id}/dismiss", {AuthMode::Optional}, [&app](RequestContext& ctx) {
+  router.add("POST", "/app/announcement/{id}/dismiss", {.auth = AuthMode::Optional}, [&app](RequestContext& ctx) {
     const std::string& id = ctx.param("id");
     if (id.size() > 200 || !app.repos.appConfig->announcementExists(id))
       throw ApiError::notFound("Announcement not found");

@@ -2,6 +2,7 @@
 #include "errors.h"
 #include "http/json_body.h"
 #include "http/request_context.h"
+#include "routes/auth_json.h"
 #include "routes/routes.h"
 
 namespace vask::routes {
@@ -12,6 +13,9 @@ using http::RequestContext;
 namespace {
 
 constexpr std::size_t kMaxField = 1024;
+// Answers that carry tokens are never stored for an Idempotency-Key replay.
+const http::RouteOptions kCredentials{.auth = AuthMode::None, .rateClass = "auth", .idempotent = false};
+const http::RouteOptions kRefresh{.auth = AuthMode::None, .rateClass = "refresh", .idempotent = false};
 
 // A small page for the link in the reset e-mail: choose a new password and post it back here.
 const char* kResetPage = R"html(<!doctype html>
@@ -43,15 +47,15 @@ document.getElementById('f').addEventListener('submit', async (e) => {
 }  // namespace
 
 void registerAuthRoutes(http::Router& router, AppContext& app) {
-  router.add("POST", "/auth/register", {AuthMode::None, "auth", false}, [&app](RequestContext& ctx) {
+  router.add("POST", "/auth/register", kCredentials, [&app](RequestContext& ctx) {
     const json& body = ctx.body();
     const auto email = http::requireString(body, "email", "Email", kMaxField);
     const auto password = http::requireString(body, "password", "Password", kMaxField);
     const auto name = http::optionalString(body, "name", "Name", kMaxField);
-    ctx.sendJson(201, auth::sessionJson(app.auth.registerUser(email, password, name)));
+    ctx.sendJson(201, sessionJson(app.auth.registerUser(email, password, name)));
   });
 
-  router.add("POST", "/auth/login", {AuthMode::None, "auth", false}, [&app](RequestContext& ctx) {
+  router.add("POST", "/auth/login", kCredentials, [&app](RequestContext& ctx) {
     const json& body = ctx.body();
     const auto email = http::requireString(body, "email", "Email", kMaxField);
     const auto password = http::requireString(body, "password", "Password", kMaxField);
@@ -62,36 +66,36 @@ void registerAuthRoutes(http::Router& router, AppContext& app) {
       throw ApiError(429, "Too many attempts. Please try again later.", "rate_limited")
           .withHeader("Retry-After", std::to_string(d.retryAfterSeconds));
     try {
-      ctx.sendJson(200, auth::sessionJson(app.auth.login(email, password)));
+      ctx.sendJson(200, sessionJson(app.auth.login(email, password)));
     } catch (const ApiError& e) {
       if (e.status() == 401) app.rateLimiter.take("login-failure", subject);
       throw;
     }
   });
 
-  router.add("POST", "/auth/refresh", {AuthMode::None, "refresh", false}, [&app](RequestContext& ctx) {
+  router.add("POST", "/auth/refresh", kRefresh, [&app](RequestContext& ctx) {
     const json& body = ctx.body();
     const auto token = http::requireString(body, "refreshToken", "Refresh token", kMaxField);
-    ctx.sendJson(200, auth::sessionJson(app.auth.refresh(token)));
+    ctx.sendJson(200, sessionJson(app.auth.refresh(token)));
   });
 
   // Sign-out always succeeds: the token's session ends when there is one, and an expired access
   // token must not turn a sign-out into an error.
-  router.add("POST", "/auth/logout", {AuthMode::Optional, "", false}, [&app](RequestContext& ctx) {
+  router.add("POST", "/auth/logout", {.auth = AuthMode::Optional, .idempotent = false}, [&app](RequestContext& ctx) {
     std::optional<std::string> token;
     if (!ctx.req.body.empty()) token = http::optionalString(ctx.body(), "refreshToken", "Refresh token", kMaxField);
     app.auth.logout(token, ctx.user);
     ctx.sendJson(200, {{"ok", true}});
   });
 
-  router.add("POST", "/auth/forgot-password", {AuthMode::None, "auth", false}, [&app](RequestContext& ctx) {
+  router.add("POST", "/auth/forgot-password", kCredentials, [&app](RequestContext& ctx) {
     const auto email = http::requireString(ctx.body(), "email", "Email", kMaxField);
     app.auth.forgotPassword(email, app.config.effectivePublicUrl(app.http.port()));
     ctx.sendJson(200, {{"ok", true},
                        {"message", "If an account exists for that address, a reset link has been sent."}});
   });
 
-  router.add("POST", "/auth/reset-password", {AuthMode::None, "auth", false}, [&app](RequestContext& ctx) {
+  router.add("POST", "/auth/reset-password", kCredentials, [&app](RequestContext& ctx) {
     const json& body = ctx.body();
     const auto token = http::requireString(body, "token", "Reset token", kMaxField);
     const auto password = http::requireString(body, "password", "Password", kMaxField);
@@ -99,7 +103,7 @@ void registerAuthRoutes(http::Router& router, AppContext& app) {
     ctx.sendJson(200, {{"ok", true}});
   });
 
-  router.add("GET", "/auth/reset-password", {AuthMode::None, "auth", false}, [](RequestContext& ctx) {
+  router.add("GET", "/auth/reset-password", kCredentials, [](RequestContext& ctx) {
     ctx.res.status = 200;
     ctx.res.set_content(kResetPage, "text/html; charset=utf-8");
     ctx.res.set_header("Cache-Control", "no-store");
@@ -107,11 +111,11 @@ void registerAuthRoutes(http::Router& router, AppContext& app) {
   });
 
   // The token check has just read the user's row; answer from it.
-  router.add("GET", "/auth/me", {AuthMode::Required}, [](RequestContext& ctx) {
-    ctx.sendJson(200, auth::userJson(ctx.requireUser().profile()));
+  router.add("GET", "/auth/me", {.auth = AuthMode::Required}, [](RequestContext& ctx) {
+    ctx.sendJson(200, userJson(ctx.requireUser().profile()));
   });
 
-  router.add("POST", "/auth/email", {AuthMode::Required}, [&app](RequestContext& ctx) {
+  router.add("POST", "/auth/email", {.auth = AuthMode::Required}, [&app](RequestContext& ctx) {
     const auto addr = auth::normalizeEmail(http::requireString(ctx.body(), "email", "Email", kMaxField));
     const auto& caller = ctx.requireUser();
     using Change = db::UserRepository::EmailChange;
@@ -120,7 +124,7 @@ void registerAuthRoutes(http::Router& router, AppContext& app) {
       case Change::NoUser: throw ApiError::unauthorized("Invalid or expired access token");
       case Change::Changed: break;
     }
-    ctx.sendJson(200, auth::userJson(*app.repos.users->findById(caller.id)));
+    ctx.sendJson(200, userJson(*app.repos.users->findById(caller.id)));
   });
 }
 

@@ -3,18 +3,14 @@
 #include <memory>
 
 #include "assistant/settings.h"
-#include "assistant/text_util.h"
 #include "chat/chat_service.h"
 #include "errors.h"
 #include "http/json_body.h"
 #include "http/request_context.h"
 #include "log.h"
+#include "routes/chat_json.h"
 #include "routes/routes.h"
 #include "util/text.h"
-
-#if VASK_HAS_MARKET
-#include "market/market_engine.h"
-#endif
 
 namespace vask::routes {
 
@@ -24,37 +20,11 @@ using http::RequestContext;
 namespace {
 
 // Streams are not replayable answers: the request id inside the body de-duplicates them.
-const http::RouteOptions kStream{AuthMode::Required, "write", false};
-const http::RouteOptions kUser{AuthMode::Required};
-const http::RouteOptions kHook{AuthMode::None, "none", false, false};
+const http::RouteOptions kStream{.auth = AuthMode::Required, .rateClass = "write", .idempotent = false};
+const http::RouteOptions kUser{.auth = AuthMode::Required};
+const http::RouteOptions kHook{.auth = AuthMode::None, .rateClass = "none", .idempotent = false, .faultable = false};
 
 constexpr std::size_t kMaxTitleChars = 200;
-
-json summaryJson(const chat::ConversationSummary& s) {
-  json j = {{"id", s.id},
-            {"title", s.title ? json(*s.title) : json(nullptr)},
-            {"lastMessage", s.lastMessage ? json{{"content", assistant::shorten(*s.lastMessage, 200)}} : json(nullptr)},
-            {"messageCount", s.messageCount},
-            {"createdAt", text::isoTime(s.createdAt)},
-            {"updatedAt", text::isoTime(s.updatedAt)}};
-  return j;
-}
-
-json messageJson(const chat::StoredMessage& m) {
-  json j = {{"id", m.id}, {"role", m.role}, {"content", m.content}, {"createdAt", text::isoTime(m.createdAt)},
-            {"chartData", nullptr}};
-  if (m.answer) {
-    const json a = json::parse(*m.answer, nullptr, false);
-    if (a.is_object()) {
-      if (a.contains("chartData")) j["chartData"] = a["chartData"];
-      for (const char* key : {"toolSteps", "sources", "suggestions", "metadata"})
-        if (a.contains(key)) j[key] = a[key];
-      if (a.contains("disclaimer") && a["disclaimer"].is_object() && a["disclaimer"].contains("text"))
-        j["disclaimer"] = a["disclaimer"]["text"];
-    }
-  }
-  return j;
-}
 
 std::string titleField(const json& body) {
   const auto title = http::optionalString(body, "title", "Title", 4 * kMaxTitleChars);
@@ -73,7 +43,7 @@ json optionalBody(RequestContext& ctx) {
 
 }  // namespace
 
-void registerChatRoutes(http::Router& router, AppContext& app, db::Database& database) {
+void registerChatRoutes(http::Router& router, AppContext& app) {
   assistant::AssistantSettings settings;
   try {
     settings = assistant::parseAssistantSettings(
@@ -81,12 +51,7 @@ void registerChatRoutes(http::Router& router, AppContext& app, db::Database& dat
   } catch (const std::exception& e) {
     throw std::runtime_error(std::string("config.json: ") + e.what());
   }
-#if VASK_HAS_MARKET
-  const market::MarketEngine* market = app.market;
-#else
-  const market::MarketEngine* market = nullptr;
-#endif
-  auto service = std::make_shared<chat::ChatService>(chat::makeSqliteChatStore(database), market, app.clock, settings);
+  auto service = std::make_shared<chat::ChatService>(*app.repos.chats, app.market, app.clock, settings);
   if (service->usesModel()) log::info("assistant_model", {{"baseUrl", settings.model->baseUrl}, {"model", settings.model->model}});
 
   // Source links point at this server's own market-data resources.
@@ -105,14 +70,8 @@ void registerChatRoutes(http::Router& router, AppContext& app, db::Database& dat
     const std::string& user = ctx.requireUser().id;
     const int page = ctx.intQuery("page", 1, 1, 100000);
     const int limit = ctx.intQuery("limit", 30, 1, 100);
-    json list = json::array();
-    for (const auto& s : service->store().list(user, limit, (page - 1) * limit)) list.push_back(summaryJson(s));
-    const auto total = service->store().count(user);
-    ctx.sendJson(200, {{"conversations", list},
-                       {"page", page},
-                       {"limit", limit},
-                       {"total", total},
-                       {"hasMore", static_cast<std::int64_t>(page) * limit < total}});
+    const auto list = service->store().list(user, limit, (page - 1) * limit);
+    ctx.sendJson(200, conversationPageJson(list, page, limit, service->store().count(user)));
   });
 
   // Every call creates a conversation: two tabs asking at once get two. Only a repeated
@@ -122,19 +81,13 @@ void registerChatRoutes(http::Router& router, AppContext& app, db::Database& dat
     const auto s = service->store().create(ctx.requireUser().id,
                                            title.empty() ? std::nullopt : std::optional<std::string>(title),
                                            app.clock.nowMillis());
-    json body = summaryJson(s);
-    body["messages"] = json::array();
-    ctx.sendJson(201, body);
+    ctx.sendJson(201, conversationJson({s, {}}));
   });
 
   router.add("GET", "/conversations/{id}", kUser, [service](RequestContext& ctx) {
     const auto conv = service->store().find(ctx.requireUser().id, ctx.param("id"));
     if (!conv) throw ApiError::notFound("Conversation not found");
-    json body = summaryJson(conv->summary);
-    json messages = json::array();
-    for (const auto& m : conv->messages) messages.push_back(messageJson(m));
-    body["messages"] = std::move(messages);
-    ctx.sendJson(200, body);
+    ctx.sendJson(200, conversationJson(*conv));
   });
 
   router.add("PATCH", "/conversations/{id}", kUser, [service, &app](RequestContext& ctx) {

@@ -27,7 +27,7 @@ namespace {
 constexpr std::size_t kMaxFieldLength = 2048;
 constexpr std::size_t kMaxFormBytes = 16 * 1024;
 constexpr std::size_t kMaxNameLength = 100;
-const http::RouteOptions kPage{AuthMode::None, "dev-idp", false};
+const http::RouteOptions kPage{.auth = AuthMode::None, .rateClass = "dev-idp", .idempotent = false};
 
 // The authorization request's fields that travel through the consent page unchanged.
 const std::vector<std::string> kRequestFields = {"client_id", "redirect_uri", "response_type", "scope", "state",

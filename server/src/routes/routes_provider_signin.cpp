@@ -12,6 +12,7 @@
 #include "http/json_body.h"
 #include "http/request_context.h"
 #include "log.h"
+#include "routes/auth_json.h"
 #include "routes/routes.h"
 #include "signin/provider_signin.h"
 #include "signin/signin_attempt.h"
@@ -29,8 +30,8 @@ namespace {
 constexpr std::size_t kMaxCallbackBytes = 64 * 1024;
 constexpr std::size_t kMaxCodeLength = 1024;
 constexpr std::size_t kMaxIdTokenLength = 8192;
-const http::RouteOptions kCallback{AuthMode::None, "signin", false};
-const http::RouteOptions kPoll{AuthMode::None, "signin-poll", false};
+const http::RouteOptions kCallback{.auth = AuthMode::None, .rateClass = "signin", .idempotent = false};
+const http::RouteOptions kPoll{.auth = AuthMode::None, .rateClass = "signin-poll", .idempotent = false};
 
 const char* kNotCompleted = "Sign-in was not completed. You can close this window and return to Vask Terminal.";
 const char* kExchangeFailed = "The sign-in could not be completed. Please try again.";
@@ -127,7 +128,7 @@ void finishCallback(AppContext& app, const std::string& provider, const FormFiel
     return sendNotCompleted(ctx, e.status(), e.what());
   }
 
-  const json session = auth::sessionJson(outcome.session);
+  const json session = sessionJson(outcome.session);
   attempts.putSuccess(provider, state->attemptHash, session);
   const std::string location = std::string(signin::kAppCallbackUrl) +
                                "?accessToken=" + text::percentEncode(outcome.session.accessToken) +
@@ -172,7 +173,7 @@ void tokenSignIn(AppContext& app, const std::string& provider, const char* token
   // The body's `email` is not vouched for by the provider, so it never picks the account; only
   // the token's address does.
   const auto outcome = app.signin.signIn(provider, *who, nameFromFullName(body));
-  json answer = auth::sessionJson(outcome.session);
+  json answer = sessionJson(outcome.session);
   answer["isNewUser"] = outcome.isNewUser;
   ctx.sendJson(200, answer);
 }

@@ -9,7 +9,7 @@ using http::AuthMode;
 using http::RequestContext;
 
 void registerStatusRoutes(http::Router& router, AppContext& app) {
-  router.add("GET", "/status/{group}", {AuthMode::None, "status"}, [&app](RequestContext& ctx) {
+  router.add("GET", "/status/{group}", {.auth = AuthMode::None, .rateClass = "status"}, [&app](RequestContext& ctx) {
     const std::string& group = ctx.param("group");
     if (!app.status.hasGroup(group)) throw ApiError::notFound("Unknown status group");
     json services = json::array();

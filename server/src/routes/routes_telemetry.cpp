@@ -11,8 +11,13 @@ namespace vask::routes {
 using http::AuthMode;
 using http::RequestContext;
 
+namespace {
+const http::RouteOptions kAnyone{.auth = AuthMode::Optional, .rateClass = "telemetry"};
+const http::RouteOptions kSignedIn{.auth = AuthMode::Required, .rateClass = "telemetry"};
+}  // namespace
+
 void registerTelemetryRoutes(http::Router& router, AppContext& app) {
-  router.add("POST", "/analytics/event", {AuthMode::Optional, "telemetry"}, [&app](RequestContext& ctx) {
+  router.add("POST", "/analytics/event", kAnyone, [&app](RequestContext& ctx) {
     const auto events = telemetry::parseUpload(ctx.body(), app.clock.nowMillis());
     std::optional<std::string> userId;
     if (ctx.user) userId = ctx.user->id;
@@ -22,13 +27,13 @@ void registerTelemetryRoutes(http::Router& router, AppContext& app) {
     ctx.sendJson(202, {{"received", events.size()}});
   });
 
-  router.add("POST", "/analytics/opt-out", {AuthMode::Required, "telemetry"}, [&app](RequestContext& ctx) {
+  router.add("POST", "/analytics/opt-out", kSignedIn, [&app](RequestContext& ctx) {
     const bool optedOut = http::requireBool(ctx.body(), "optedOut", "optedOut");
     app.repos.telemetry->setOptedOut(ctx.requireUser().id, optedOut, app.clock.nowMillis());
     ctx.sendJson(200, {{"optedOut", optedOut}});
   });
 
-  router.add("POST", "/sessions/ping", {AuthMode::Optional, "telemetry"}, [&app](RequestContext& ctx) {
+  router.add("POST", "/sessions/ping", kAnyone, [&app](RequestContext& ctx) {
     const json& body = ctx.body();
     const auto deviceId = http::requireString(body, "deviceId", "deviceId", 128);
     const auto appName = http::optionalString(body, "app", "app", 64).value_or("unknown");
@@ -40,7 +45,7 @@ void registerTelemetryRoutes(http::Router& router, AppContext& app) {
     ctx.sendJson(200, {{"ok", true}});
   });
 
-  router.add("POST", "/attribution/claim", {AuthMode::Required, "telemetry"}, [&app](RequestContext& ctx) {
+  router.add("POST", "/attribution/claim", kSignedIn, [&app](RequestContext& ctx) {
     const json& body = ctx.body();
     const auto token = http::optionalString(body, "token", "token", 256);
     const auto fp = body.find("fingerprint");
@@ -57,7 +62,7 @@ void registerTelemetryRoutes(http::Router& router, AppContext& app) {
                                                             app.clock.nowMillis()));
   });
 
-  router.add("POST", "/analytics/app-instance", {AuthMode::Required, "telemetry"}, [&app](RequestContext& ctx) {
+  router.add("POST", "/analytics/app-instance", kSignedIn, [&app](RequestContext& ctx) {
     const json& body = ctx.body();
     const auto instanceId = http::requireString(body, "appInstanceId", "appInstanceId", 128);
     const auto platform = http::optionalString(body, "platform", "platform", 32).value_or("unknown");

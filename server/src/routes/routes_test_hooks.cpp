@@ -2,12 +2,11 @@
 // address): fault injection, the clock, token expiry and revocation, the outbox, rate limits,
 // ready-made sessions, a user's rows, and a demonstration event stream.
 #include "auth/auth_service.h"
-#include "db/database.h"
-#include "db/migrations.h"
 #include "errors.h"
 #include "http/json_body.h"
 #include "http/request_context.h"
 #include "http/sse.h"
+#include "routes/auth_json.h"
 #include "routes/routes.h"
 #include "signin/provider_signin.h"
 #include "util/text.h"
@@ -19,9 +18,9 @@ using http::RequestContext;
 
 namespace {
 
-const http::RouteOptions kHook{AuthMode::None, "none", false, false};
+const http::RouteOptions kHook{.auth = AuthMode::None, .rateClass = "none", .idempotent = false, .faultable = false};
 // The demonstration stream exists to be broken by faults.
-const http::RouteOptions kFaultableHook{AuthMode::None, "none", false, true};
+const http::RouteOptions kFaultableHook{.auth = AuthMode::None, .rateClass = "none", .idempotent = false};
 
 json clockJson(const Clock& clock) {
   const auto s = clock.setting();
@@ -42,7 +41,7 @@ std::string targetUser(AppContext& app, const json& body) {
 
 }  // namespace
 
-void registerTestHookRoutes(http::Router& router, AppContext& app, db::Database& database) {
+void registerTestHookRoutes(http::Router& router, AppContext& app) {
   router.add("GET", "/__test/health", kHook, [&app](RequestContext& ctx) {
     ctx.sendJson(200, {{"ok", true}, {"clock", clockJson(app.clock)}});
   });
@@ -138,31 +137,20 @@ void registerTestHookRoutes(http::Router& router, AppContext& app, db::Database&
       if (!user) throw ApiError(500, "The account could not be created", "internal");
     }
     const auto s = app.auth.signInAs(*user);
-    ctx.sendJson(200, auth::sessionJson(s));
+    ctx.sendJson(200, sessionJson(s));
   });
 
   // How many rows a user has in `users` and in every user-owned table. By `email`, or by `userId`
   // (which still counts after the account is gone).
-  router.add("GET", "/__test/user-rows", kHook, [&app, &database](RequestContext& ctx) {
+  router.add("GET", "/__test/user-rows", kHook, [&app](RequestContext& ctx) {
     std::optional<std::string> userId = ctx.query("userId");
     if (!userId) {
       const auto email = ctx.query("email");
       if (!email) throw ApiError::badRequest("Give email or userId");
       if (auto u = app.repos.users->findByEmailKey(text::toLower(text::trim(*email)))) userId = u->id;
     }
-    json rows = json::object();
-    auto count = [&](const std::string& table, const std::string& column) -> std::int64_t {
-      if (!userId) return 0;
-      return database.read([&](db::Connection& c) {
-        // Names come from the table registry, never from the request.
-        auto st = c.prepare("SELECT count(*) FROM \"" + table + "\" WHERE \"" + column + "\" = ?");
-        st.bind(1, *userId);
-        st.step();
-        return st.getInt(0);
-      });
-    };
-    rows["users"] = count("users", "id");
-    for (const auto& t : db::userOwnedTables()) rows[t.table] = rows.value(t.table, 0) + count(t.table, t.column);
+    // An address without an account still names every table, with no rows.
+    json rows = app.repos.users->ownedRowCounts(userId.value_or(""));
     json answer = {{"userId", userId ? json(*userId) : json(nullptr)}, {"rows", rows}};
     ctx.sendJson(200, answer);
   });

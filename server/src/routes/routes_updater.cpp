@@ -22,7 +22,7 @@ constexpr std::size_t kReadChunk = 256 * 1024;
 void registerUpdaterRoutes(http::Router& router, AppContext& app) {
   const auto folder = app.config.dataDir / "releases";
 
-  router.add("GET", "/updater/latest", {AuthMode::None}, [&app, folder](RequestContext& ctx) {
+  router.add("GET", "/updater/latest", {.auth = AuthMode::None}, [&app, folder](RequestContext& ctx) {
     ctx.res.set_header("Cache-Control", "no-store");
     const auto release = releases::latestRelease(folder);
     if (!release) {
@@ -32,7 +32,7 @@ void registerUpdaterRoutes(http::Router& router, AppContext& app) {
     ctx.sendJson(200, releases::describeRelease(*release, app.config.effectivePublicUrl(app.http.port()) + "/updater/packages"));
   });
 
-  router.add("GET", "/updater/packages/{file}", {AuthMode::None}, [folder](RequestContext& ctx) {
+  router.add("GET", "/updater/packages/{file}", {.auth = AuthMode::None}, [folder](RequestContext& ctx) {
     const std::string& name = ctx.param("file");
     if (!releases::isPackageFileName(name)) throw ApiError::notFound("Package not found");
     const auto path = folder / name;

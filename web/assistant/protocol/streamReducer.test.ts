@@ -195,6 +195,34 @@ describe('completion', () => {
   });
 });
 
+describe('no step outlives its answer', () => {
+  // One step still running, one finished and one failed when the answer ends.
+  const steps = [
+    { toolStep: { tool: 'get_news', displayName: 'News', status: 'running' } },
+    { toolStep: { tool: 'get_realtime_price', displayName: 'Price', status: 'completed' } },
+    { toolStep: { tool: 'get_filings', displayName: 'Filings', status: 'failed' } },
+  ];
+  const doneEvent = (record: Record<string, unknown>): StreamEvent => ({ type: 'done', data: JSON.stringify(record) });
+
+  it.each<[string, (tab: ChatTab) => ChatTab, string]>([
+    ['a completion record', (t) => feed(t, { done: true, messageId: 'srv-1' }), 'completed'],
+    ['a bare completion ([DONE])', (t) => feed(t, doneEvent({})), 'completed'],
+    ['a completion carrying the last piece', (t) => feed(t, { content: ' end', done: true }), 'completed'],
+    ['a completion record with an error', (t) => feed(t, { done: true, error: 'upstream' }), 'interrupted'],
+    ['the stream just ending', (t) => endAnswer(t, 'ended'), 'interrupted'],
+    ['the user stopping', (t) => endAnswer(t, 'stopped'), 'interrupted'],
+    ['a transport error', (t) => failAnswer(t, 'failed'), 'interrupted'],
+  ])('%s closes the running step and leaves the others', (_name, end, closedAs) => {
+    const tab = end(feed(streamingTab(), ...steps, { content: 'Answer' }));
+    expect(answerOf(tab).isStreaming).toBe(false);
+    expect(answerOf(tab).toolSteps?.map((s) => [s.displayName, s.status])).toEqual([
+      ['News', closedAs],
+      ['Price', 'completed'],
+      ['Filings', 'failed'],
+    ]);
+  });
+});
+
 describe('ending without completion', () => {
   const running = { toolStep: { tool: 'get_news', status: 'running' } };
 

@@ -17,7 +17,7 @@ import {
 } from './eventRecords';
 import { fallbackSuggestions, fallbackSymbol, type FallbackTemplates } from './fallbackSuggestions';
 import type { FailureReason } from './failureReason';
-import type { CompletionRecord, SourceRecord, StreamEvent, ToolStep } from './types';
+import type { CompletionRecord, SourceRecord, StreamEvent, ToolStep, ToolStepStatus } from './types';
 
 export interface ReduceContext {
   now: number;
@@ -65,10 +65,16 @@ export function mergeToolStep(steps: readonly ToolStep[], update: ToolStepUpdate
   return { steps: next, step };
 }
 
-/** Steps still running when an answer ends never finish: they are marked interrupted. */
-export function closeRunningSteps(steps: readonly ToolStep[] | undefined): ToolStep[] | undefined {
+/**
+ * Steps still running when an answer ends will never report again, so they are closed: as
+ * `completed` when the answer itself completed, else as interrupted.
+ */
+export function closeRunningSteps(
+  steps: readonly ToolStep[] | undefined,
+  status: Exclude<ToolStepStatus, 'running'> = 'interrupted',
+): ToolStep[] | undefined {
   if (!steps || !steps.some((s) => s.status === 'running')) return steps as ToolStep[] | undefined;
-  return steps.map((s) => (s.status === 'running' ? { ...s, status: 'interrupted' } : s));
+  return steps.map((s) => (s.status === 'running' ? { ...s, status } : s));
 }
 
 function isWebUrl(url: string): boolean {
@@ -170,8 +176,8 @@ function completeAnswer(tab: ChatTab, message: ChatMessage, record: CompletionRe
     finished.id = record.messageId;
     finished.clientId = message.clientId ?? message.id;
   }
+  finished.toolSteps = closeRunningSteps(message.toolSteps, record.hasError ? 'interrupted' : 'completed');
   if (record.hasError) {
-    finished.toolSteps = closeRunningSteps(message.toolSteps);
     if (text === '') {
       finished.outcome = 'failed';
       finished.failureReason = 'failed';

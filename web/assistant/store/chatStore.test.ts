@@ -163,6 +163,20 @@ describe('streams per tab', () => {
     expect(old?.messages.at(-1)?.content).toBe('so far');
   });
 
+  it.each<[string, (store: Awaited<ReturnType<typeof loadStore>>) => void, string]>([
+    ['the completion record', ({ streams }) => streams[0]?.handlers.onEvent(done()), 'completed'],
+    ['a session change', ({ useChatStore }) => useChatStore.getState().endAllStreams(), 'interrupted'],
+  ])('leaves no step running once %s ends the answer', async (_name, end, closedAs) => {
+    const loaded = await loadStore();
+    await loaded.useChatStore.getState().sendMessage('q');
+    loaded.streams[0]?.handlers.onEvent({ type: 'tool_step', data: JSON.stringify({ tool: 'get_news', status: 'running' }) });
+    loaded.streams[0]?.handlers.onEvent(text('Answer'));
+    end(loaded);
+    const tab = loaded.useChatStore.getState().activeTab();
+    expect(tab.isStreaming).toBe(false);
+    expect(tab.messages.at(-1)?.toolSteps?.map((s) => s.status)).toEqual([closedAs]);
+  });
+
   it('marks an answer that ends without its completion record as interrupted', async () => {
     const { useChatStore, streams } = await loadStore();
     await useChatStore.getState().sendMessage('q');

@@ -1,6 +1,7 @@
 /** Server conversations: the history list entries and the messages of one conversation. */
+import { cutGraphemes } from '../../foundation/i18n/graphemes';
 import type { ChatMessage } from './chatTypes';
-import { newMessageId } from './tabFactory';
+import { TITLE_LIMIT, newMessageId } from './tabFactory';
 
 export interface ConversationSummary {
   id: string;
@@ -52,7 +53,7 @@ export function readConversationDetail(reply: unknown, fallbackTitle: string): C
     if (isRecord(raw.chartData)) message.chartData = raw.chartData;
     messages.push(message);
   }
-  const first = messages[0]?.content.slice(0, 40);
+  const first = messages[0] ? cutGraphemes(messages[0].content, TITLE_LIMIT).text : undefined;
   const title = typeof reply.title === 'string' && reply.title.trim() !== '' ? reply.title : first || fallbackTitle;
   return { id: reply.id, title, messages };
 }

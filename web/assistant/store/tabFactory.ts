@@ -1,4 +1,5 @@
 /** Fresh tabs and messages, and the ids they carry. */
+import { cutGraphemes } from '../../foundation/i18n/graphemes';
 import { FRESH_TAB_TITLE, emptyDraft, type ChatMessage, type ChatTab } from './chatTypes';
 
 let tabCounter = 0;
@@ -46,10 +47,11 @@ export function emptyAnswer(now: number): ChatMessage {
   return { id: newMessageId(now), role: 'assistant', content: '', timestamp: now, isStreaming: true, toolSteps: [] };
 }
 
-const TITLE_LIMIT = 40;
+/** Longest title made from a question, in characters as the reader sees them. */
+export const TITLE_LIMIT = 40;
 
-/** A tab's title from its first question: the label or the text, cut to 40 characters. */
+/** A tab's title from its first question: the label or the text, cut to 40 characters (never inside one). */
 export function titleFromQuestion(text: string): string {
-  const trimmed = text.trim();
-  return trimmed.length > TITLE_LIMIT ? `${trimmed.slice(0, TITLE_LIMIT)}...` : trimmed;
+  const { text: head, cut } = cutGraphemes(text.trim(), TITLE_LIMIT);
+  return cut ? `${head}...` : head;
 }

@@ -117,6 +117,14 @@ const cases: Case[] = [
     untrusted: true,
   },
   {
+    name: 'an id listed twice rebuilds once, where it was first listed',
+    stored: { 'vask:openTabs': tabs('settings', 'STOCK-AAPL', 'status', 'settings'), 'vask:activeTab': 'settings' },
+    panels: ['settings', 'STOCK-AAPL', 'status'],
+    active: 'settings',
+    restored: true,
+    untrusted: false,
+  },
+  {
     name: 'a stored active id that is not open is ignored',
     stored: { 'vask:openTabs': tabs('settings', 'status'), 'vask:activeTab': 'portfolio' },
     panels: ['settings', 'status'],
@@ -140,6 +148,20 @@ describe('restoreLayout', () => {
     for (const key of c.kept ?? []) expect(storage.values.get(key)).toBe(c.stored[key]);
     for (const key of c.removed ?? []) expect(storage.values.has(key)).toBe(false);
     expect(storage.writes).toEqual([]);
+  });
+
+  it('reconciles a panel listed twice with its first entry', () => {
+    const dock = new MemoryDock();
+    const first = { symbol: 'AAPL', type: 'STOCK', name: 'Apple Inc.' };
+    const storage = new MemoryLayoutStorage({
+      'vask:dockLayout': tree(['STOCK-AAPL', 'status']),
+      'vask:openTabs': JSON.stringify([{ ...d('STOCK-AAPL'), params: { asset: first } }, d('status'), { ...d('STOCK-AAPL'), params: { asset: { ...first, name: 'Later' } } }]),
+    });
+    expect(restoreLayout(dock, storage)).toEqual({ restored: true, untrusted: false });
+    expect(dock.panels().map((p) => [p.id, p.params])).toEqual([
+      ['STOCK-AAPL', { asset: first }],
+      ['status', {}],
+    ]);
   });
 
   it('gives reconciled panels their stored parameters', () => {
