@@ -16,3 +16,12 @@ afterEach(() => {
     /* storage may be stubbed out by a test */
   }
 });
+
+// jsdom has no ResizeObserver; the kit's anchored menus and popovers measure their trigger with it.
+if (typeof globalThis.ResizeObserver === 'undefined') {
+  globalThis.ResizeObserver = class {
+    observe() {}
+    unobserve() {}
+    disconnect() {}
+  };
+}

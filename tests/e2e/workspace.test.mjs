@@ -52,7 +52,7 @@ async function activeTab(page) {
 
 async function runPalette(page, text) {
   await page.keyboard.press('Control+k');
-  const input = page.getByTestId('command-palette').getByRole('textbox');
+  const input = page.getByTestId('command-palette').getByRole('combobox');
   await input.fill(text);
   await page.keyboard.press('Enter');
   await page.getByTestId('command-palette').waitFor({ state: 'detached' });

@@ -7,6 +7,7 @@ import { useState, type FormEvent } from 'react';
 import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { useAuthStore } from '../../foundation/session/authStore';
 import { isBannerVisible, useAddEmailBannerStore } from './addEmailBannerStore';
+import { Button } from '../../ui/Button';
 
 export function AddEmailBanner() {
   const t = useTranslation();
@@ -22,9 +23,9 @@ export function AddEmailBanner() {
       <div data-testid="add-email-banner" role="status" className="flex shrink-0 items-center gap-3 border-b border-emerald-500/25 bg-emerald-500/10 px-4 py-2 text-[13px] text-emerald-200">
         <CheckCircle2 className="h-4 w-4 shrink-0 text-emerald-400" aria-hidden />
         <span className="flex-1">{t('addEmail.saved')}</span>
-        <button type="button" onClick={dismiss} aria-label={t('addEmail.close')} title={t('addEmail.close')} className="rounded p-1 text-emerald-300 hover:bg-white/10 hover:text-ink">
+        <Button variant="bare" onClick={dismiss} aria-label={t('addEmail.close')} title={t('addEmail.close')} className="rounded p-1 text-emerald-300 hover:bg-white/10 hover:text-ink">
           <X className="h-4 w-4" aria-hidden />
-        </button>
+        </Button>
       </div>
     );
   }
@@ -49,19 +50,20 @@ export function AddEmailBanner() {
           aria-label={t('addEmail.fieldLabel')}
           autoComplete="email"
           disabled={saving}
-          className="h-7 w-64 rounded-md border border-edge bg-canvas px-2 text-[13px] text-ink outline-none placeholder:text-zinc-600 focus:border-accent/60 disabled:opacity-60"
+          className="h-7 w-64 rounded-md border border-edge bg-canvas px-2 text-[13px] text-ink outline-none placeholder:text-subtle focus:border-accent/60 disabled:opacity-60"
         />
-        <button
+        <Button
+          variant="bare"
           type="submit"
           disabled={saving}
           className="flex h-7 items-center gap-1.5 rounded-md bg-accent px-3 text-[13px] font-semibold text-canvas hover:brightness-110 disabled:opacity-70"
         >
           {saving && <Loader2 className="h-3.5 w-3.5 animate-spin" aria-hidden />}
           {t('addEmail.save')}
-        </button>
-        <button type="button" onClick={dismiss} disabled={saving} className="h-7 rounded-md px-2 text-[13px] text-muted hover:bg-white/5 hover:text-ink disabled:opacity-50">
+        </Button>
+        <Button variant="bare" onClick={dismiss} disabled={saving} className="h-7 rounded-md px-2 text-[13px] text-muted hover:bg-white/5 hover:text-ink disabled:opacity-50">
           {t('addEmail.later')}
-        </button>
+        </Button>
       </form>
       {problem && (
         <p role="alert" className="mt-1.5 pl-7 text-[12px] text-red-300">

@@ -13,6 +13,7 @@ import { ACCOUNT_CONFIG, deletionRequestMailto } from './accountConfig';
 import { actionBoxFor, closeSignInDialog, openSignInDialog, type DeletionProgress } from './deletionPageState';
 import { openThroughShell } from './externalLinks';
 import { failureText } from './failureText';
+import { Button } from '../../ui/Button';
 
 const DELETED_ITEMS = [
   'deletedProfile',
@@ -55,15 +56,15 @@ function LanguageButtons() {
   return (
     <div role="group" aria-label={t('deletionPage.language')} className="flex gap-1">
       {INTERFACE_LANGUAGES.map((code) => (
-        <button
+        <Button
+          variant="bare"
           key={code}
-          type="button"
           aria-pressed={locale === code}
           onClick={() => setLocaleOverride(code)}
           className={`h-7 w-9 rounded-md text-xs font-medium ${locale === code ? 'bg-accent/15 text-accent ring-1 ring-accent/40' : 'text-muted hover:bg-white/5 hover:text-ink'}`}
         >
           {code}
-        </button>
+        </Button>
       ))}
     </div>
   );
@@ -77,9 +78,9 @@ function SignedOutBox() {
   return (
     <div className="space-y-4">
       <p className="text-sm leading-relaxed text-zinc-300">{t('deletionPage.signedOutPrompt')}</p>
-      <button type="button" onClick={openSignInDialog} className={`${BUTTON} bg-accent text-canvas hover:brightness-110`}>
+      <Button variant="bare" onClick={openSignInDialog} className={`${BUTTON} bg-accent text-canvas hover:brightness-110`}>
         {t('deletionPage.signIn')}
-      </button>
+      </Button>
       <div className="space-y-2 border-t border-edge pt-4">
         <p className="text-xs leading-relaxed text-muted">{t('deletionPage.cannotSignIn', { email: ACCOUNT_CONFIG.supportEmail })}</p>
         <a href={mailto} onClick={(e) => openThroughShell(e, mailto)} className="inline-block text-sm font-medium text-accent hover:underline">
@@ -131,9 +132,9 @@ function SignedInBox({ onProgress }: { onProgress: (progress: DeletionProgress) 
         </span>
       </p>
       {!confirming ? (
-        <button type="button" onClick={() => setConfirming(true)} className={`${BUTTON} border border-red-500/40 text-red-300 hover:bg-red-500/10`}>
+        <Button variant="bare" onClick={() => setConfirming(true)} className={`${BUTTON} border border-red-500/40 text-red-300 hover:bg-red-500/10`}>
           {t('deletionPage.deleteMyAccount')}
-        </button>
+        </Button>
       ) : (
         <div data-testid="deletion-confirmation" className="space-y-3 rounded-lg border border-red-500/30 bg-red-500/[0.06] p-4">
           <h3 className="flex items-center gap-2 text-sm font-semibold text-red-300">
@@ -157,18 +158,18 @@ function SignedInBox({ onProgress }: { onProgress: (progress: DeletionProgress) 
             </p>
           )}
           <div className="flex gap-2 pt-1">
-            <button type="button" onClick={cancel} disabled={deleting} className={`${BUTTON} font-medium text-muted hover:bg-white/5 hover:text-ink disabled:opacity-50`}>
+            <Button variant="bare" onClick={cancel} disabled={deleting} className={`${BUTTON} font-medium text-muted hover:bg-white/5 hover:text-ink disabled:opacity-50`}>
               {t('deletionPage.cancel')}
-            </button>
-            <button
-              type="button"
+            </Button>
+            <Button
+              variant="bare"
               onClick={() => void remove()}
               disabled={!understood || deleting}
               className={`${BUTTON} bg-red-600 text-white hover:bg-red-500 disabled:cursor-not-allowed disabled:opacity-40`}
             >
               {deleting && <Loader2 className="h-4 w-4 animate-spin" aria-hidden />}
               {deleting ? t('deletionPage.deleting') : t('deletionPage.permanentlyDelete')}
-            </button>
+            </Button>
           </div>
         </div>
       )}

@@ -4,6 +4,7 @@ import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { useGateStore } from '../../foundation/boot/gateStore';
 import { BrandMark } from '../../foundation/boot/BrandMark';
 import { ScreenFrame } from './ScreenFrame';
+import { Button } from '../../ui/Button';
 
 export default function TourScreen() {
   const t = useTranslation();
@@ -24,16 +25,16 @@ export default function TourScreen() {
           ))}
         </div>
         <div className="flex w-full max-w-xs flex-col gap-2">
-          <button
-            type="button"
+          <Button
+            variant="bare"
             onClick={completeTour}
             className="rounded-lg bg-accent px-4 py-2.5 text-sm font-semibold text-canvas transition hover:brightness-110"
           >
             {t('onboarding.continue')}
-          </button>
-          <button type="button" onClick={completeTour} className="rounded-lg px-4 py-2 text-sm text-muted hover:text-ink">
+          </Button>
+          <Button variant="bare" onClick={completeTour} className="rounded-lg px-4 py-2 text-sm text-muted hover:text-ink">
             {t('onboarding.skip')}
-          </button>
+          </Button>
         </div>
       </div>
     </ScreenFrame>

@@ -4,6 +4,7 @@ import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { useGateStore } from '../../foundation/boot/gateStore';
 import { BrandMark } from '../../foundation/boot/BrandMark';
 import { ScreenFrame } from './ScreenFrame';
+import { Button } from '../../ui/Button';
 
 export default function WelcomeScreen() {
   const t = useTranslation();
@@ -17,19 +18,19 @@ export default function WelcomeScreen() {
           <p className="text-sm leading-relaxed text-muted">{t('welcome.subtitle')}</p>
         </div>
         <div className="flex w-full flex-col gap-3">
-          <button
-            type="button"
+          <Button
+            variant="bare"
             onClick={() => requestAuth('register')}
             className="group flex items-center justify-center gap-2 rounded-lg bg-accent px-4 py-2.5 text-sm font-semibold text-canvas transition hover:brightness-110"
           >
             {t('welcome.getStarted')}
             <ArrowRight className="h-4 w-4 transition group-hover:translate-x-0.5" aria-hidden />
-          </button>
+          </Button>
           <p className="text-xs text-muted">
             {t('welcome.haveAccount')}{' '}
-            <button type="button" onClick={() => requestAuth('login')} className="font-medium text-ink underline-offset-2 hover:underline">
+            <Button variant="bare" onClick={() => requestAuth('login')} className="font-medium text-ink underline-offset-2 hover:underline">
               {t('welcome.signIn')}
-            </button>
+            </Button>
           </p>
         </div>
       </div>

@@ -41,12 +41,13 @@ const components: Components = {
     typeof src === 'string' && isWebUrl(src) ? (
       <img src={src} alt={alt ?? ''} loading="lazy" referrerPolicy="no-referrer" className="my-2 max-w-full rounded border border-edge" />
     ) : null,
+  // Wide tables and code scroll sideways; a tab stop lets keyboard users scroll them too.
   table: ({ children }) => (
-    <div className="my-2 overflow-x-auto rounded border border-edge">
+    <div tabIndex={0} className="my-2 overflow-x-auto rounded border border-edge">
       <table className="w-full border-collapse text-xs">{children}</table>
     </div>
   ),
-  pre: ({ children }) => <pre className="my-2 overflow-x-auto rounded border border-edge bg-black/40 p-2.5 text-[12px] leading-snug">{children}</pre>,
+  pre: ({ children }) => <pre tabIndex={0} className="my-2 overflow-x-auto rounded border border-edge bg-black/40 p-2.5 text-[12px] leading-snug">{children}</pre>,
   code: ({ className, children }) => {
     const language = languageOf(className);
     if (language) return <code className={`${className ?? ''} font-mono`} data-language={language}>{children}</code>;

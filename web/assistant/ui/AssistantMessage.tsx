@@ -16,6 +16,7 @@ import { LiveProgress } from './LiveProgress';
 import { MessageFooter } from './MessageFooter';
 import { SourcesList } from './SourcesList';
 import { ToolStepSummary } from './ToolStepSummary';
+import { Button } from '../../ui/Button';
 
 export interface StreamInfo {
   startedAt: number;
@@ -52,10 +53,10 @@ function RetryLine({ icon, text, onRetry, tone }: { icon: ReactNode; text: strin
       <span className="mt-0.5 shrink-0">{icon}</span>
       <span className="flex-1">{text}</span>
       {onRetry ? (
-        <button type="button" onClick={onRetry} className="inline-flex shrink-0 items-center gap-1 rounded border border-edge bg-black/30 px-1.5 py-0.5 text-[11px] text-zinc-200 hover:border-zinc-500">
+        <Button variant="bare" onClick={onRetry} className="inline-flex shrink-0 items-center gap-1 rounded border border-edge bg-black/30 px-1.5 py-0.5 text-[11px] text-zinc-200 hover:border-zinc-500">
           <RotateCcw aria-hidden className="h-3 w-3" />
           {L(TEXTS.retry)}
-        </button>
+        </Button>
       ) : null}
     </div>
   );
@@ -99,12 +100,12 @@ function AssistantMessageView({ message, stream, onRetry, onAsk }: AssistantMess
           <RetryLine tone="muted" icon={alert} text={L(TEXTS.interrupted)} onRetry={onRetry} />
         </div>
       ) : null}
-      {!streaming && message.outcome === 'stopped' ? <div className="mt-1 text-[11px] italic text-zinc-500">{L(TEXTS.stopped)}</div> : null}
+      {!streaming && message.outcome === 'stopped' ? <div className="mt-1 text-[11px] italic text-subtle">{L(TEXTS.stopped)}</div> : null}
 
       {!streaming && (confidence || follow.length > 0) ? (
         <div className="mt-2 space-y-1.5">
           {confidence ? (
-            <div className="text-[11px] text-zinc-500">
+            <div className="text-[11px] text-subtle">
               {L(TEXTS.confidence)}{' '}
               <span className={TIER_CLASS[confidence.tier]}>
                 {L(TIER_TEXT[confidence.tier])}
@@ -115,15 +116,15 @@ function AssistantMessageView({ message, stream, onRetry, onAsk }: AssistantMess
           {follow.length > 0 ? (
             <div className="flex flex-wrap gap-1">
               {follow.map((text) => (
-                <button
+                <Button
+                  variant="bare"
                   key={text}
-                  type="button"
                   title={text}
                   onClick={() => onAsk(text)}
                   className="max-w-[200px] truncate rounded-full border border-edge px-2 py-0.5 text-[11px] text-zinc-300 hover:border-accent/50 hover:text-ink"
                 >
                   {text}
-                </button>
+                </Button>
               ))}
             </div>
           ) : null}
@@ -131,18 +132,18 @@ function AssistantMessageView({ message, stream, onRetry, onAsk }: AssistantMess
       ) : null}
 
       {!streaming && message.cta ? (
-        <button
-          type="button"
+        <Button
+          variant="bare"
           onClick={() => void runCta(message.cta!).catch((error: unknown) => console.warn('[Vask:chat] the answer action failed:', error))}
           className="mt-2 inline-flex items-center gap-1 rounded border border-accent/40 bg-accent/10 px-2 py-1 text-[11.5px] font-medium text-accent hover:bg-accent/20"
         >
           {pickServerText(lang, message.cta.label, message.cta.labelEs)}
           <ArrowUpRight aria-hidden className="h-3 w-3" />
-        </button>
+        </Button>
       ) : null}
 
       {!streaming && hasText ? (
-        <p className="mt-2 border-t border-edge/60 pt-1.5 text-[10.5px] leading-snug text-zinc-500">{message.disclaimer ?? L(TEXTS.defaultDisclaimer)}</p>
+        <p className="mt-2 border-t border-edge/60 pt-1.5 text-[10.5px] leading-snug text-subtle">{message.disclaimer ?? L(TEXTS.defaultDisclaimer)}</p>
       ) : null}
 
       <MessageFooter timestamp={message.timestamp} deepResearch={deepResearch} {...(isRateableAnswer(message) ? { copyText: message.content } : {})} />

@@ -1,8 +1,14 @@
-/** The strip of chat tabs above the messages, with new-chat and history buttons. */
+/**
+ * The strip of chat tabs above the messages, with new-chat and history buttons. The tab list
+ * holds the tabs only (arrows move between them, Delete closes one); the buttons sit beside it.
+ * The close cross on each tab is for the pointer: a tab may not contain another control.
+ */
+import * as RadixTabs from '@radix-ui/react-tabs';
 import { History, Plus, X } from 'lucide-react';
 import { useEffect, useRef } from 'react';
 import { useShallow } from 'zustand/react/shallow';
 import { useLanguage } from '../../foundation/i18n/inline';
+import { IconButton } from '../../ui';
 import { useChatStore } from '../store/chatStore';
 import { FRESH_TAB_TITLE } from '../store/chatTypes';
 import { TEXTS } from '../texts';
@@ -13,7 +19,7 @@ export function ChatTabStrip() {
   const activeTabId = useChatStore((s) => s.activeTabId);
   const historyOpen = useChatStore((s) => s.historyOpen);
   const { switchTab, closeTab, newTab, toggleHistory } = useChatStore.getState();
-  const activeRef = useRef<HTMLDivElement>(null);
+  const activeRef = useRef<HTMLButtonElement>(null);
 
   useEffect(() => {
     activeRef.current?.scrollIntoView?.({ block: 'nearest', inline: 'nearest' });
@@ -21,56 +27,59 @@ export function ChatTabStrip() {
 
   return (
     <div className="flex h-9 shrink-0 items-stretch border-b border-edge bg-panel">
-      <div className="flex min-w-0 flex-1 items-stretch overflow-x-auto [scrollbar-width:none]" role="tablist">
-        {entries.map((entry) => {
-          const [id = '', title = '', streaming] = entry.split('\u0000');
-          const active = id === activeTabId;
-          const shown = title === FRESH_TAB_TITLE ? L(TEXTS.newChat) : title;
-          return (
-            <div
-              key={id}
-              ref={active ? activeRef : undefined}
-              role="tab"
-              aria-selected={active}
-              tabIndex={0}
-              onClick={() => switchTab(id)}
-              onKeyDown={(e) => {
-                if (e.key === 'Enter' || e.key === ' ') switchTab(id);
-              }}
-              className={`group relative flex shrink-0 cursor-pointer items-center gap-1.5 border-r border-edge/70 pl-2.5 pr-1 text-[11.5px] ${active ? 'bg-canvas text-ink' : 'text-zinc-400 hover:bg-white/[0.03] hover:text-zinc-200'}`}
-            >
-              {streaming === '1' ? <span aria-label="streaming" className="h-1.5 w-1.5 shrink-0 animate-pulse rounded-full bg-accent" /> : null}
-              <span className="max-w-[140px] truncate">{shown}</span>
-              <button
-                type="button"
-                aria-label={L(TEXTS.closeTab)}
-                title={L(TEXTS.closeTab)}
-                onClick={(e) => {
-                  e.stopPropagation();
-                  closeTab(id);
+      <RadixTabs.Root value={activeTabId ?? ''} onValueChange={switchTab} activationMode="manual" className="flex min-w-0 flex-1 items-stretch">
+        <RadixTabs.List className="flex min-w-0 flex-1 items-stretch overflow-x-auto [scrollbar-width:none]">
+          {entries.map((entry) => {
+            const [id = '', title = '', streaming] = entry.split('\u0000');
+            const active = id === activeTabId;
+            const shown = title === FRESH_TAB_TITLE ? L(TEXTS.newChat) : title;
+            return (
+              <RadixTabs.Trigger
+                key={id}
+                value={id}
+                ref={active ? activeRef : undefined}
+                // The messages below are the panel of every tab; no tab points at a panel of its own.
+                aria-controls={undefined}
+                aria-keyshortcuts="Delete"
+                onKeyDown={(e) => {
+                  if (e.key === 'Delete') {
+                    e.preventDefault();
+                    closeTab(id);
+                  }
                 }}
-                className="rounded p-0.5 text-zinc-500 opacity-60 hover:bg-white/[0.08] hover:text-zinc-200 group-hover:opacity-100"
+                className={`group relative flex shrink-0 cursor-pointer items-center gap-1.5 border-r border-edge/70 pl-2.5 pr-1 text-[11.5px] outline-offset-[-2px] ${active ? 'bg-canvas text-ink' : 'text-zinc-400 hover:bg-white/[0.03] hover:text-zinc-200'}`}
               >
-                <X aria-hidden className="h-3 w-3" />
-              </button>
-              {active ? <span className="absolute inset-x-0 bottom-0 h-0.5 bg-violet-500" /> : null}
-            </div>
-          );
-        })}
-        <button type="button" onClick={newTab} title={L(TEXTS.newChatTooltip)} aria-label={L(TEXTS.newChatTooltip)} className="flex shrink-0 items-center px-2 text-zinc-500 hover:text-ink">
-          <Plus aria-hidden className="h-3.5 w-3.5" />
-        </button>
-      </div>
-      <button
-        type="button"
+                {streaming === '1' ? <span role="img" aria-label="streaming" className="h-1.5 w-1.5 shrink-0 animate-pulse rounded-full bg-accent" /> : null}
+                <span className="max-w-[140px] truncate">{shown}</span>
+                <span
+                  aria-hidden
+                  title={L(TEXTS.closeTab)}
+                  data-testid="close-chat-tab"
+                  onPointerDown={(e) => e.stopPropagation()}
+                  onMouseDown={(e) => e.stopPropagation()}
+                  onClick={(e) => {
+                    e.stopPropagation();
+                    closeTab(id);
+                  }}
+                  className="rounded p-0.5 text-subtle opacity-60 hover:bg-white/[0.08] hover:text-zinc-200 group-hover:opacity-100"
+                >
+                  <X className="h-3 w-3" />
+                </span>
+                {active ? <span aria-hidden className="absolute inset-x-0 bottom-0 h-0.5 bg-violet-500" /> : null}
+              </RadixTabs.Trigger>
+            );
+          })}
+        </RadixTabs.List>
+      </RadixTabs.Root>
+      <IconButton label={L(TEXTS.newChatTooltip)} icon={Plus} iconClassName="h-3.5 w-3.5" onClick={newTab} className="shrink-0 rounded-none px-2 text-subtle hover:text-ink" />
+      <IconButton
+        label={L(TEXTS.history)}
+        icon={History}
+        iconClassName="h-3.5 w-3.5"
         onClick={toggleHistory}
         aria-pressed={historyOpen}
-        title={L(TEXTS.history)}
-        aria-label={L(TEXTS.history)}
-        className={`flex shrink-0 items-center border-l border-edge px-2.5 ${historyOpen ? 'text-accent' : 'text-zinc-500 hover:text-ink'}`}
-      >
-        <History aria-hidden className="h-3.5 w-3.5" />
-      </button>
+        className={`shrink-0 rounded-none border-l border-edge px-2.5 ${historyOpen ? 'text-accent' : 'text-subtle hover:text-ink'}`}
+      />
     </div>
   );
 }

@@ -6,6 +6,7 @@ import { useShallow } from 'zustand/react/shallow';
 import { useLanguage } from '../../foundation/i18n/inline';
 import { selectActiveTab, useChatStore } from '../store/chatStore';
 import { TEXTS } from '../texts';
+import { Button } from '../../ui/Button';
 
 export const FOCUS_CHAT_EVENT = 'vask:focus-chat' satisfies PageEventName;
 const MAX_HEIGHT_PX = 120;
@@ -42,9 +43,9 @@ export function Composer() {
           {context.map((asset) => (
             <span key={asset.symbol} className="inline-flex items-center gap-1 rounded border border-edge bg-white/[0.03] py-px pl-1.5 pr-0.5 font-mono text-[10.5px] text-zinc-300">
               {asset.symbol}
-              <button type="button" aria-label={`Remove ${asset.symbol}`} onClick={() => removeContext(asset.symbol)} className="rounded p-px text-zinc-500 hover:text-ink">
+              <Button variant="bare" aria-label={`Remove ${asset.symbol}`} onClick={() => removeContext(asset.symbol)} className="rounded p-px text-subtle hover:text-ink">
                 <X aria-hidden className="h-2.5 w-2.5" />
-              </button>
+              </Button>
             </span>
           ))}
         </div>
@@ -63,23 +64,23 @@ export function Composer() {
               submitDraft();
             }
           }}
-          className="max-h-[120px] min-h-[20px] flex-1 resize-none bg-transparent text-[13px] leading-5 text-ink placeholder:text-zinc-600 focus:outline-none"
+          className="max-h-[120px] min-h-[20px] flex-1 resize-none bg-transparent text-[13px] leading-5 text-ink placeholder:text-subtle focus:outline-none"
         />
         {streaming ? (
-          <button type="button" onClick={stopStreaming} title={L(TEXTS.stopGenerating)} aria-label={L(TEXTS.stopGenerating)} className="flex h-6 w-6 shrink-0 items-center justify-center rounded bg-zinc-200 text-canvas hover:bg-white">
+          <Button variant="bare" onClick={stopStreaming} title={L(TEXTS.stopGenerating)} aria-label={L(TEXTS.stopGenerating)} className="flex h-6 w-6 shrink-0 items-center justify-center rounded bg-zinc-200 text-canvas hover:bg-white">
             <Square aria-hidden className="h-2.5 w-2.5 fill-current" />
-          </button>
+          </Button>
         ) : (
-          <button
-            type="button"
+          <Button
+            variant="bare"
             onClick={() => submitDraft()}
             disabled={blank}
             title={L(TEXTS.send)}
             aria-label={L(TEXTS.send)}
-            className="flex h-6 w-6 shrink-0 items-center justify-center rounded bg-accent text-canvas hover:brightness-110 disabled:bg-zinc-800 disabled:text-zinc-600"
+            className="flex h-6 w-6 shrink-0 items-center justify-center rounded bg-accent text-canvas hover:brightness-110 disabled:bg-zinc-800 disabled:text-subtle"
           >
             <ArrowUp aria-hidden className="h-3.5 w-3.5" />
-          </button>
+          </Button>
         )}
       </div>
     </div>

@@ -9,6 +9,7 @@ import type { ToolStep } from '../protocol/types';
 import { elapsedLabel, PHRASE_FADE_MS, PHRASE_INTERVAL_MS, progressPhase, progressPhrase, quietLevel } from '../answers/liveProgress';
 import { TEXTS } from '../texts';
 import { StepChips } from './StepChip';
+import { Button } from '../../ui/Button';
 
 const STEP_REFRESH_MS = 200;
 
@@ -91,15 +92,15 @@ export function LiveProgress({ steps, hasText, startedAt, lastEventAt, onStop }:
           <span className="relative inline-flex h-2 w-2 rounded-full bg-accent" />
         </span>
         <span className={`text-zinc-300 transition-opacity duration-300 ${fading && quiet === 'normal' ? 'opacity-0' : 'opacity-100'}`}>{phrase}</span>
-        {elapsed ? <span className="ml-auto font-mono text-[10.5px] tabular-nums text-zinc-500">{elapsed}</span> : null}
+        {elapsed ? <span className="ml-auto font-mono text-[10.5px] tabular-nums text-subtle">{elapsed}</span> : null}
       </div>
       {note ? (
         <div className="flex items-start gap-2 rounded border border-amber-400/20 bg-amber-400/[0.06] px-2 py-1.5 text-[11px] text-amber-100/80">
           <span className="flex-1">{note}</span>
-          <button type="button" onClick={onStop} className="inline-flex shrink-0 items-center gap-1 rounded border border-edge bg-black/30 px-1.5 py-0.5 text-zinc-200 hover:border-zinc-500">
+          <Button variant="bare" onClick={onStop} className="inline-flex shrink-0 items-center gap-1 rounded border border-edge bg-black/30 px-1.5 py-0.5 text-zinc-200 hover:border-zinc-500">
             <Square aria-hidden className="h-2.5 w-2.5 fill-current" />
             {L(TEXTS.stopGenerating)}
-          </button>
+          </Button>
         </div>
       ) : (
         <>

@@ -3,6 +3,7 @@ import { Check, Copy } from 'lucide-react';
 import { useLanguage } from '../../foundation/i18n/inline';
 import { TEXTS } from '../texts';
 import { useCopied } from './useCopied';
+import { Button } from '../../ui/Button';
 
 // Building a date formatter is costly; a streaming answer re-renders its footer many times.
 const formatters = new Map<string, Intl.DateTimeFormat | null>();
@@ -37,15 +38,15 @@ export function MessageFooter({ timestamp, copyText, deepResearch, align = 'left
   const { lang, L } = useLanguage();
   const [copied, copy] = useCopied(1_600);
   return (
-    <div className={`mt-1 flex items-center gap-2 text-[10.5px] text-zinc-500 ${align === 'right' ? 'justify-end' : ''}`}>
+    <div className={`mt-1 flex items-center gap-2 text-[10.5px] text-subtle ${align === 'right' ? 'justify-end' : ''}`}>
       <time dateTime={new Date(timestamp).toISOString()} title={format(timestamp, lang, 'full')}>
         {deepResearch ? `${L(TEXTS.asOf)} ${format(timestamp, lang, 'zoned')}` : format(timestamp, lang, 'time')}
       </time>
       {copyText !== undefined ? (
-        <button type="button" onClick={() => copy(copyText)} title={L(TEXTS.copy)} aria-label={L(TEXTS.copy)} className="inline-flex items-center gap-1 rounded px-1 py-px hover:bg-white/[0.05] hover:text-zinc-300">
+        <Button variant="bare" onClick={() => copy(copyText)} title={L(TEXTS.copy)} aria-label={L(TEXTS.copy)} className="inline-flex items-center gap-1 rounded px-1 py-px hover:bg-white/[0.05] hover:text-zinc-300">
           {copied ? <Check aria-hidden className="h-3 w-3 text-emerald-400" /> : <Copy aria-hidden className="h-3 w-3" />}
           {copied ? L(TEXTS.copied) : null}
-        </button>
+        </Button>
       ) : null}
     </div>
   );

@@ -9,6 +9,7 @@ import { AssistantMessage } from './AssistantMessage';
 import { SuggestionChips } from './SuggestionChips';
 import { UserMessage } from './UserMessage';
 import { useFollowScroll } from './useFollowScroll';
+import { Button } from '../../ui/Button';
 
 export function MessageList({ tab }: { tab: ChatTab }) {
   const { L } = useLanguage();
@@ -54,15 +55,15 @@ export function MessageList({ tab }: { tab: ChatTab }) {
         </div>
       </div>
       {showLatestButton ? (
-        <button
-          type="button"
+        <Button
+          variant="bare"
           onClick={scrollToLatest}
           aria-label={L(TEXTS.scrollToLatest)}
           title={L(TEXTS.scrollToLatest)}
           className="absolute bottom-3 left-1/2 flex h-7 w-7 -translate-x-1/2 items-center justify-center rounded-full border border-edge bg-panel text-zinc-300 shadow-lg hover:text-ink"
         >
           <ArrowDown aria-hidden className="h-3.5 w-3.5" />
-        </button>
+        </Button>
       ) : null}
     </div>
   );

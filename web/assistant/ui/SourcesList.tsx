@@ -4,6 +4,7 @@ import { useState } from 'react';
 import { isWebUrl, openExternalUrl } from '../../foundation/shell/openExternal';
 import { redactVendorNames } from '../../foundation/api/vendorRedaction';
 import type { SourceRecord } from '../protocol/types';
+import { Button } from '../../ui/Button';
 
 function hostOf(url: string): string {
   try {
@@ -37,10 +38,10 @@ export function SourcesList({ sources }: { sources: readonly SourceRecord[] }) {
   if (usable.length === 0) return null;
   return (
     <div className="mb-2">
-      <button type="button" onClick={() => setOpen(!open)} aria-expanded={open} className="inline-flex items-center gap-1 text-[11px] text-zinc-400 hover:text-zinc-200">
+      <Button variant="bare" onClick={() => setOpen(!open)} aria-expanded={open} className="inline-flex items-center gap-1 text-[11px] text-zinc-400 hover:text-zinc-200">
         Analyzed {usable.length} {usable.length === 1 ? 'source' : 'sources'}
         <ChevronDown aria-hidden className={`h-3 w-3 transition-transform ${open ? 'rotate-180' : ''}`} />
-      </button>
+      </Button>
       {open ? (
         <ol className="mt-1 max-h-[240px] space-y-px overflow-y-auto rounded border border-edge bg-black/20 p-1">
           {usable.map((source, i) => {
@@ -49,17 +50,17 @@ export function SourcesList({ sources }: { sources: readonly SourceRecord[] }) {
             const site = source.publisher?.trim() ? redactVendorNames(source.publisher) : host;
             return (
               <li key={source.url}>
-                <button
-                  type="button"
+                <Button
+                  variant="bare"
                   onClick={() => void openExternalUrl(source.url)}
                   title={source.url}
                   className="flex w-full items-center gap-2 rounded px-1.5 py-1 text-left text-[11.5px] hover:bg-white/[0.04]"
                 >
                   <Favicon host={host} />
                   <span className="min-w-0 flex-1 truncate text-zinc-200">{title}</span>
-                  <span className="shrink-0 truncate text-[10.5px] text-zinc-500">{site}</span>
-                  <span className="shrink-0 font-mono text-[10px] text-zinc-600">[{i + 1}]</span>
-                </button>
+                  <span className="shrink-0 truncate text-[10.5px] text-subtle">{site}</span>
+                  <span className="shrink-0 font-mono text-[10px] text-subtle">[{i + 1}]</span>
+                </Button>
               </li>
             );
           })}

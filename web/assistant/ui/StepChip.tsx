@@ -21,9 +21,9 @@ export const StepChip = memo(function StepChip({ step }: { step: ToolStep }) {
     >
       <span className="truncate">
         {publicToolName(step.tool)}
-        {hint ? <span className="text-zinc-500">({hint})</span> : null}
+        {hint ? <span className="text-subtle">({hint})</span> : null}
       </span>
-      <span className="text-zinc-500">→</span>
+      <span className="text-subtle">→</span>
       <span>{resultHint(step)}</span>
     </span>
   );

@@ -8,11 +8,12 @@ import { sourceLabel } from '../answers/toolCatalogue';
 import { TEXTS } from '../texts';
 import { TONE_CLASSES } from './tones';
 import { useCopied } from './useCopied';
+import { Button } from '../../ui/Button';
 
 export function StepStatusIcon({ status }: { status: ToolStep['status'] }) {
   if (status === 'running') return <Loader2 aria-hidden className="h-3 w-3 animate-spin text-amber-300" />;
   if (status === 'failed') return <X aria-hidden className="h-3 w-3 text-rose-400" />;
-  if (status === 'interrupted') return <CircleSlash aria-hidden className="h-3 w-3 text-zinc-500" />;
+  if (status === 'interrupted') return <CircleSlash aria-hidden className="h-3 w-3 text-subtle" />;
   return <Check aria-hidden className="h-3 w-3 text-emerald-400" />;
 }
 
@@ -27,11 +28,11 @@ export function StepRow({ step }: { step: ToolStep }) {
 
   return (
     <li className="rounded border border-edge/70 bg-white/[0.015]">
-      <button type="button" onClick={() => setOpen(!open)} aria-expanded={open} className="flex w-full items-center gap-1.5 px-2 py-1 text-left text-[11.5px] text-zinc-300 hover:bg-white/[0.03]">
+      <Button variant="bare" onClick={() => setOpen(!open)} aria-expanded={open} className="flex w-full items-center gap-1.5 px-2 py-1 text-left text-[11.5px] text-zinc-300 hover:bg-white/[0.03]">
         <StepStatusIcon status={step.status} />
         <span className="min-w-0 flex-1 truncate">{stepRowTitle(step)}</span>
-        <ChevronRight aria-hidden className={`h-3 w-3 text-zinc-500 transition-transform ${open ? 'rotate-90' : ''}`} />
-      </button>
+        <ChevronRight aria-hidden className={`h-3 w-3 text-subtle transition-transform ${open ? 'rotate-90' : ''}`} />
+      </Button>
       {open ? (
         <div className="space-y-1 border-t border-edge/70 px-2 py-1.5 text-[11px] text-zinc-400">
           <div className="flex items-center gap-1.5">
@@ -41,14 +42,14 @@ export function StepRow({ step }: { step: ToolStep }) {
           </div>
           {query ? (
             <div className="truncate font-mono text-[10.5px]" title={query}>
-              <span className="text-zinc-500">{L(TEXTS.query)}: </span>
+              <span className="text-subtle">{L(TEXTS.query)}: </span>
               {query}
             </div>
           ) : null}
           {step.output_preview ? (
-            <button type="button" onClick={() => copy(step.output_preview ?? '')} className="rounded border border-edge px-1.5 py-px text-[10.5px] text-zinc-300 hover:border-zinc-500">
+            <Button variant="bare" onClick={() => copy(step.output_preview ?? '')} className="rounded border border-edge px-1.5 py-px text-[10.5px] text-zinc-300 hover:border-zinc-500">
               {copied ? L(TEXTS.copied) : L(TEXTS.copyRaw)}
-            </button>
+            </Button>
           ) : null}
         </div>
       ) : null}

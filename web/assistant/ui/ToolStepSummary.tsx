@@ -7,6 +7,7 @@ import type { ToolStep } from '../protocol/types';
 import { TEXTS } from '../texts';
 import { StepChips } from './StepChip';
 import { StepRow, StepStatusIcon } from './StepRow';
+import { Button } from '../../ui/Button';
 
 export function ToolStepSummary({ steps }: { steps: readonly ToolStep[] }) {
   const { L } = useLanguage();
@@ -27,8 +28,8 @@ export function ToolStepSummary({ steps }: { steps: readonly ToolStep[] }) {
   return (
     <div className="mb-2 space-y-1.5">
       <StepChips steps={steps} />
-      <button
-        type="button"
+      <Button
+        variant="bare"
         disabled={running > 0}
         onClick={() => setOpen(!open)}
         aria-expanded={open}
@@ -37,7 +38,7 @@ export function ToolStepSummary({ steps }: { steps: readonly ToolStep[] }) {
         <StepStatusIcon status={overall} />
         {label}
         {running === 0 ? <ChevronDown aria-hidden className={`h-3 w-3 transition-transform ${open ? 'rotate-180' : ''}`} /> : null}
-      </button>
+      </Button>
       {open && running === 0 ? (
         <ul className="space-y-1">
           {steps.map((step, i) => (

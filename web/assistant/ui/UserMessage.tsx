@@ -13,7 +13,7 @@ export const UserMessage = memo(function UserMessage({ message }: { message: Cha
             <span key={doc.id} className="inline-flex items-center gap-1 rounded border border-edge bg-white/[0.03] px-1.5 py-0.5 text-[10.5px] text-zinc-300">
               {doc.mimeType.startsWith('image/') ? <Image aria-hidden className="h-3 w-3" /> : <FileText aria-hidden className="h-3 w-3" />}
               <span className="max-w-[140px] truncate">{doc.filename}</span>
-              {doc.pageCount && doc.pageCount > 0 ? <span className="text-zinc-500">{doc.pageCount}p</span> : null}
+              {doc.pageCount && doc.pageCount > 0 ? <span className="text-subtle">{doc.pageCount}p</span> : null}
             </span>
           ))}
         </div>

@@ -2,6 +2,7 @@
 import { Activity, BarChart3, FileSearch, GitCompareArrows, Landmark, Newspaper, Paperclip, Sparkles, type LucideIcon } from 'lucide-react';
 import { useLanguage } from '../../foundation/i18n/inline';
 import { STARTERS, TEXTS } from '../texts';
+import { Button } from '../../ui/Button';
 
 const ICONS: readonly LucideIcon[] = [Activity, BarChart3, GitCompareArrows, Newspaper, FileSearch, Landmark];
 
@@ -15,7 +16,7 @@ export function WelcomeView({ onAsk }: { onAsk: (question: string) => void }) {
         </span>
         <div>
           <h2 className="text-sm font-semibold text-ink">{L(TEXTS.assistantName)}</h2>
-          <p className="text-[10.5px] text-zinc-500">{L(TEXTS.notAdvice)}</p>
+          <p className="text-[10.5px] text-subtle">{L(TEXTS.notAdvice)}</p>
         </div>
       </div>
       <p className="mb-4 text-[12.5px] leading-relaxed text-zinc-400">{L(TEXTS.tagline)}</p>
@@ -23,22 +24,22 @@ export function WelcomeView({ onAsk }: { onAsk: (question: string) => void }) {
         {STARTERS.map((starter, i) => {
           const Icon = ICONS[i] ?? Sparkles;
           return (
-            <button
+            <Button
+              variant="bare"
               key={starter.label.en}
-              type="button"
               onClick={() => onAsk(L(starter.question))}
               className="group flex flex-col items-start gap-0.5 rounded-md border border-edge bg-white/[0.02] px-2.5 py-2 text-left transition-colors hover:border-accent/40 hover:bg-accent/[0.05]"
             >
               <span className="flex items-center gap-1.5 text-[12px] font-medium text-zinc-200 group-hover:text-ink">
-                <Icon aria-hidden className="h-3.5 w-3.5 text-zinc-500 group-hover:text-accent" />
+                <Icon aria-hidden className="h-3.5 w-3.5 text-subtle group-hover:text-accent" />
                 {L(starter.label)}
               </span>
-              <span className="text-[10.5px] leading-snug text-zinc-500">{L(starter.hint)}</span>
-            </button>
+              <span className="text-[10.5px] leading-snug text-subtle">{L(starter.hint)}</span>
+            </Button>
           );
         })}
       </div>
-      <p className="mt-4 flex items-center gap-1.5 text-[10.5px] text-zinc-600">
+      <p className="mt-4 flex items-center gap-1.5 text-[10.5px] text-subtle">
         <Paperclip aria-hidden className="h-3 w-3" />
         {L(TEXTS.attachHint)}
       </p>

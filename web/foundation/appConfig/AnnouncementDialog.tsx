@@ -1,5 +1,6 @@
 /** A centred announcement, accented by its type, with a markdown body and up to two buttons. */
 import { X } from 'lucide-react';
+import { Button, Dialog, DialogTitle, IconButton } from '../../ui';
 import { useTranslation } from '../i18n/useTranslation';
 import { isWebUrl } from '../shell/openExternal';
 import { accentForType, titleColour } from './accent';
@@ -28,60 +29,42 @@ export function AnnouncementDialog({ announcement, onCta, onDismiss }: Announcem
   const accent = accentForType(announcement.type);
 
   return (
-    <div
-      className="fixed inset-0 z-[700] flex items-center justify-center bg-black/60 p-6"
-      onMouseDown={(event) => {
-        if (event.target === event.currentTarget && announcement.dismissible) onDismiss();
-      }}
+    <Dialog
+      onClose={onDismiss}
+      dismissible={announcement.dismissible}
+      layer="announcement"
+      backdropClassName="bg-black/60 p-6"
+      data-type={announcement.type}
+      className="relative w-full max-w-md overflow-hidden rounded-xl border border-edge bg-panel shadow-2xl shadow-black/60"
     >
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby="announcement-title"
-        data-type={announcement.type}
-        className="relative w-full max-w-md overflow-hidden rounded-xl border border-edge bg-panel shadow-2xl shadow-black/60"
-      >
         <div className="h-1 w-full" style={{ background: accent }} />
         {announcement.dismissible && (
-          <button
-            type="button"
-            onClick={onDismiss}
-            aria-label={t('system.close')}
-            className="absolute right-3 top-3 rounded p-1 text-muted hover:bg-white/5 hover:text-ink"
-          >
-            <X className="h-4 w-4" aria-hidden />
-          </button>
+          <IconButton label={t('system.close')} icon={X} onClick={onDismiss} noTitle className="absolute right-3 top-3 rounded p-1 text-muted hover:bg-white/5 hover:text-ink" />
         )}
         <div className="flex flex-col gap-4 px-6 py-6">
           <div className="flex items-start gap-3">
             {announcement.icon && <AnnouncementIcon icon={announcement.icon} />}
             <div className="space-y-1 pr-6">
-              <h2 id="announcement-title" className="text-lg font-semibold" style={{ color: titleColour(announcement.type, announcement.accentColor) }}>
+              <DialogTitle className="text-lg font-semibold" style={{ color: titleColour(announcement.type, announcement.accentColor) }}>
                 {announcement.title}
-              </h2>
+              </DialogTitle>
               {announcement.subtitle && <p className="text-sm text-muted">{announcement.subtitle}</p>}
             </div>
           </div>
           {announcement.bodyMarkdown && <SafeMarkdown text={announcement.bodyMarkdown} />}
           <div className="flex justify-end gap-2 pt-1">
             {announcement.secondaryLabel && (
-              <button type="button" onClick={onDismiss} className="rounded-lg px-4 py-2 text-sm text-muted hover:text-ink">
+              <Button variant="ghost" onClick={onDismiss} className="hover:bg-transparent">
                 {announcement.secondaryLabel}
-              </button>
+              </Button>
             )}
             {announcement.ctaLabel && (
-              <button
-                type="button"
-                onClick={onCta}
-                className="rounded-lg px-4 py-2 text-sm font-semibold text-canvas hover:brightness-110"
-                style={{ background: accent }}
-              >
+              <Button variant="bare" onClick={onCta} className="rounded-lg px-4 py-2 text-sm font-semibold text-canvas hover:brightness-110" style={{ background: accent }}>
                 {announcement.ctaLabel}
-              </button>
+              </Button>
             )}
           </div>
         </div>
-      </div>
-    </div>
+    </Dialog>
   );
 }

@@ -7,6 +7,7 @@ import { useState, type ReactNode } from 'react';
 import { useTranslation } from '../i18n/useTranslation';
 import type { IllustrationName } from './appConfigModel';
 import { useEscapeToDismiss } from './useDismissKeys';
+import { Button } from '../../ui/Button';
 
 const ILLUSTRATIONS: Record<IllustrationName, LucideIcon> = {
   rocket: Rocket,
@@ -47,7 +48,7 @@ export function FullWindowNotice(props: FullWindowNoticeProps) {
   return (
     <div
       data-testid="full-window-notice"
-      className="fixed inset-0 z-[800] flex items-center justify-center bg-canvas/95 p-6 backdrop-blur-sm"
+      className="fixed inset-0 z-notice flex items-center justify-center bg-canvas/95 p-6 backdrop-blur-sm"
       onMouseDown={(event) => {
         if (event.target === event.currentTarget && props.dismissible) props.onDismiss();
       }}
@@ -74,19 +75,19 @@ export function FullWindowNotice(props: FullWindowNoticeProps) {
           </p>
         )}
         <div className="flex w-full flex-col gap-2">
-          <button
-            type="button"
+          <Button
+            variant="bare"
             onClick={() => void runCta()}
             disabled={busy}
             className="flex items-center justify-center gap-2 rounded-lg bg-accent px-4 py-2.5 text-sm font-semibold text-canvas hover:brightness-110 disabled:opacity-60"
           >
             {busy && <Loader2 className="h-4 w-4 animate-spin" aria-hidden />}
             {props.ctaLabel}
-          </button>
+          </Button>
           {props.dismissible && (
-            <button type="button" onClick={props.onDismiss} className="rounded-lg px-4 py-2 text-sm text-muted hover:text-ink">
+            <Button variant="bare" onClick={props.onDismiss} className="rounded-lg px-4 py-2 text-sm text-muted hover:text-ink">
               {props.secondaryLabel ?? t('system.update.later')}
-            </button>
+            </Button>
           )}
         </div>
       </div>

@@ -6,6 +6,7 @@ import { Loader2, WifiOff, CloudOff } from 'lucide-react';
 import { useCallback, useEffect, useState } from 'react';
 import { useConnectivityStore } from '../connectivity/connectivityStore';
 import { useTranslation } from '../i18n/useTranslation';
+import { Button } from '../../ui/Button';
 
 export type BootContext = 'session-restore';
 
@@ -68,15 +69,15 @@ export function BootScreen({ context, onRetry, stallMs }: BootScreenProps) {
             <CloudOff className="h-6 w-6 text-amber-400" aria-hidden />
           )}
           <p className="text-sm leading-relaxed text-zinc-300">{problem === 'offline' ? t('system.offline') : t('system.stalled')}</p>
-          <button
-            type="button"
+          <Button
+            variant="bare"
             onClick={() => void retry()}
             disabled={retrying}
             className="flex items-center gap-2 rounded-lg border border-edge bg-panel px-4 py-2 text-sm font-medium hover:bg-white/5 disabled:opacity-50"
           >
             {retrying && <Loader2 className="h-3.5 w-3.5 animate-spin" aria-hidden />}
             {t('system.tryAgain')}
-          </button>
+          </Button>
         </div>
       )}
     </div>

@@ -6,6 +6,7 @@ import { Component, type ErrorInfo, type ReactNode } from 'react';
 import { reportError } from '../errorReporting/errorReporting';
 import { useTranslation } from '../i18n/useTranslation';
 import { rearmFailedLazyModules } from './lazyModule';
+import { Button } from '../../ui/Button';
 
 export interface RootErrorBoundaryProps {
   scope: string;
@@ -53,13 +54,13 @@ function ErrorBox({ onRetry }: { onRetry: () => void }) {
     <div role="alert" className="flex h-full min-h-[96px] w-full items-center justify-center p-4">
       <div className="flex flex-col items-center gap-3 rounded-lg border border-edge bg-panel px-5 py-4 text-sm">
         <span className="text-muted">{t('system.widgetError')}</span>
-        <button
-          type="button"
+        <Button
+          variant="bare"
           onClick={onRetry}
           className="rounded-md border border-edge px-3 py-1.5 text-xs font-medium text-ink hover:bg-white/5"
         >
           {t('system.retry')}
-        </button>
+        </Button>
       </div>
     </div>
   );

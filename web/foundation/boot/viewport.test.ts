@@ -29,6 +29,6 @@ describe('viewport guard', () => {
     });
     vi.stubGlobal('visualViewport', { scale: 1.5, height: 800, addEventListener() {} });
     enforceViewport(window);
-    expect(writes).toEqual(['width=device-width, initial-scale=1, maximum-scale=1', VIEWPORT_CONTENT]);
+    expect(writes).toEqual(['width=device-width, initial-scale=1', VIEWPORT_CONTENT]);
   });
 });

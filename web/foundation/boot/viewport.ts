@@ -3,8 +3,9 @@
  * it, and a pinch zoom is undone. The visual viewport's height is published as --vask-vvh.
  */
 
-export const VIEWPORT_CONTENT = 'width=device-width, initial-scale=1, maximum-scale=1, viewport-fit=cover';
-const VIEWPORT_WITHOUT_FIT = 'width=device-width, initial-scale=1, maximum-scale=1';
+// No maximum-scale: people who need larger text must be able to zoom (WCAG 1.4.4).
+export const VIEWPORT_CONTENT = 'width=device-width, initial-scale=1, viewport-fit=cover';
+const VIEWPORT_WITHOUT_FIT = 'width=device-width, initial-scale=1';
 const ZOOM_TOLERANCE = 1.01;
 
 function viewportMeta(doc: Document): HTMLMetaElement | null {

@@ -51,7 +51,7 @@ export function ConnectivityBanner() {
   const restored = content === 'restored';
 
   return (
-    <div className="pointer-events-none fixed inset-x-0 top-0 z-[1000] flex justify-center" aria-live="polite">
+    <div className="pointer-events-none fixed inset-x-0 top-0 z-banner flex justify-center" aria-live="polite">
       <div
         role="status"
         data-testid="connectivity-banner"

@@ -12,6 +12,7 @@ import {
   type Toast,
   type ToastKind,
 } from './toastQueue';
+import { Button } from '../../ui/Button';
 
 const KIND_STYLE: Record<ToastKind, { icon: LucideIcon; tint: string; iconTint: string }> = {
   success: { icon: CircleCheck, tint: 'border-emerald-500/40', iconTint: 'text-emerald-400' },
@@ -45,7 +46,7 @@ export function ToastHost() {
 
   if (!hasToasts) return null;
   return (
-    <div className="pointer-events-none fixed right-4 top-10 z-[900] flex w-80 flex-col gap-2" aria-live="polite">
+    <div className="pointer-events-none fixed right-4 top-10 z-toast flex w-80 flex-col gap-2" aria-live="polite">
       {toasts.map((toast) => {
         const style = KIND_STYLE[toast.kind];
         const Icon = style.icon;
@@ -58,15 +59,15 @@ export function ToastHost() {
           >
             <Icon className={`mt-0.5 h-4 w-4 shrink-0 ${style.iconTint}`} aria-hidden />
             <p className="flex-1 leading-snug">{toast.message}</p>
-            <button
-              type="button"
+            <Button
+              variant="bare"
               onClick={() => setToasts((list) => removeToast(list, toast.id))}
               className="rounded p-0.5 text-muted hover:bg-white/5 hover:text-ink"
               aria-label={t('system.dismiss')}
               title={t('system.dismiss')}
             >
               <X className="h-3.5 w-3.5" aria-hidden />
-            </button>
+            </Button>
           </div>
         );
       })}

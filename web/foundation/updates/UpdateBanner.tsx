@@ -6,6 +6,7 @@
 import { Loader2, X } from 'lucide-react';
 import { useTranslation } from '../i18n/useTranslation';
 import { useUpdateStore, type UpdateStore } from './updateStore';
+import { Button } from '../../ui/Button';
 
 export function UpdateBanner({ store = useUpdateStore }: { store?: UpdateStore }) {
   const t = useTranslation();
@@ -22,28 +23,28 @@ export function UpdateBanner({ store = useUpdateStore }: { store?: UpdateStore }
       aria-live="polite"
       data-testid="update-banner"
       data-state={status}
-      className="fixed bottom-4 left-4 z-[900] w-[260px] rounded-lg border border-edge bg-panel/95 p-3 text-sm text-ink shadow-xl"
+      className="fixed bottom-4 left-4 z-toast w-[260px] rounded-lg border border-edge bg-panel/95 p-3 text-sm text-ink shadow-xl"
     >
       {status === 'available' ? (
         <>
           <div className="flex items-start justify-between gap-2">
             <span className="font-medium">{t('updates.banner.available')}</span>
-            <button
-              type="button"
+            <Button
+              variant="bare"
               onClick={dismiss}
               aria-label={t('system.dismiss')}
               className="-mr-1 -mt-1 rounded p-1 text-muted hover:bg-white/5 hover:text-ink"
             >
               <X className="h-3.5 w-3.5" aria-hidden />
-            </button>
+            </Button>
           </div>
-          <button
-            type="button"
+          <Button
+            variant="bare"
             onClick={() => void downloadAndInstall()}
             className="mt-2 w-full rounded-md bg-accent px-3 py-1.5 text-xs font-semibold text-canvas hover:brightness-110"
           >
             {t('updates.banner.updateNow')}
-          </button>
+          </Button>
         </>
       ) : (
         <>

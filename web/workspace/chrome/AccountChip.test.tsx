@@ -18,8 +18,16 @@ beforeEach(() => {
 });
 afterEach(cleanup);
 
+// The button's name is "Account" followed by the address it shows.
+const accountButton = () => screen.getByRole('button', { name: /^Account\b/ });
+
+// The menu opens on a press (pointer down) or from the keyboard, as a menu button does.
+function openMenu() {
+  fireEvent.keyDown(accountButton(), { key: 'Enter' });
+}
+
 function choose(item: 'Log Out' | 'Delete Account') {
-  fireEvent.click(screen.getByRole('button', { name: 'Account' }));
+  openMenu();
   fireEvent.click(within(screen.getByRole('menu')).getByRole('menuitem', { name: item }));
   return screen.getByRole('dialog');
 }
@@ -27,9 +35,9 @@ function choose(item: 'Log Out' | 'Delete Account') {
 describe('account menu', () => {
   it('shows the signed-in address and closes on Escape', () => {
     expect(screen.getByTestId('signed-in-email').textContent).toBe('ada@example.com');
-    fireEvent.click(screen.getByRole('button', { name: 'Account' }));
+    openMenu();
     expect(screen.getByRole('menu').textContent).toContain('Signed in as');
-    fireEvent.keyDown(window, { key: 'Escape' });
+    fireEvent.keyDown(document.activeElement ?? document.body, { key: 'Escape' });
     expect(screen.queryByRole('menu')).toBeNull();
   });
 

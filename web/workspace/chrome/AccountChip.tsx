@@ -8,6 +8,7 @@ import { useEffect, useRef, useState } from 'react';
 import { DeleteAccountDialog, LogOutDialog } from '../../account';
 import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { useAuthStore } from '../../foundation/session/authStore';
+import { Button, Menu, MenuItem, MenuLabel } from '../../ui';
 
 type OpenDialog = 'log-out' | 'delete' | null;
 
@@ -18,72 +19,62 @@ export function AccountChip() {
   const label = email || name;
   const [menuOpen, setMenuOpen] = useState(false);
   const [dialog, setDialog] = useState<OpenDialog>(null);
-  const root = useRef<HTMLDivElement>(null);
+  const button = useRef<HTMLButtonElement>(null);
+  const hadDialog = useRef(false);
 
+  // The dialogs open from a menu item that is gone by the time they close: focus comes back here.
   useEffect(() => {
-    if (!menuOpen) return;
-    const onPointer = (event: MouseEvent) => {
-      if (!root.current?.contains(event.target as Node)) setMenuOpen(false);
-    };
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') setMenuOpen(false);
-    };
-    window.addEventListener('mousedown', onPointer);
-    window.addEventListener('keydown', onKey);
-    return () => {
-      window.removeEventListener('mousedown', onPointer);
-      window.removeEventListener('keydown', onKey);
-    };
-  }, [menuOpen]);
-
-  const choose = (next: OpenDialog) => {
-    setMenuOpen(false);
-    setDialog(next);
-  };
+    if (dialog !== null) hadDialog.current = true;
+    else if (hadDialog.current) {
+      hadDialog.current = false;
+      const timer = setTimeout(() => button.current?.focus(), 0);
+      return () => clearTimeout(timer);
+    }
+    return undefined;
+  }, [dialog]);
 
   return (
-    <div ref={root} className="relative ml-1 border-l border-edge pl-2">
-      <button
-        type="button"
-        data-testid="account-menu-button"
-        aria-label={t('accountMenu.open')}
-        aria-haspopup="menu"
-        aria-expanded={menuOpen}
-        title={label}
-        onClick={() => setMenuOpen((open) => !open)}
-        className={`flex h-[22px] items-center gap-1 rounded px-1.5 text-[11px] hover:bg-white/[0.08] hover:text-ink ${menuOpen ? 'bg-white/[0.08] text-ink' : 'text-zinc-500'}`}
-      >
-        <span data-testid="signed-in-email" className="max-w-[180px] truncate">
-          {label}
-        </span>
-        <ChevronDown className="h-3 w-3" aria-hidden />
-      </button>
-      {menuOpen && (
-        <div
-          role="menu"
-          data-vask-overlay
-          data-testid="account-menu"
-          className="absolute right-0 top-[26px] z-[80] w-64 overflow-hidden rounded-lg border border-edge bg-panel py-1 shadow-2xl shadow-black/60"
-        >
-          <div className="flex items-center gap-2.5 border-b border-edge px-3 pb-2.5 pt-2">
-            <span className="flex h-7 w-7 shrink-0 items-center justify-center rounded-full bg-accent/15 text-accent">
-              <UserRound className="h-4 w-4" aria-hidden />
+    <div className="relative ml-1 border-l border-edge pl-2">
+      <Menu
+        open={menuOpen}
+        onOpenChange={setMenuOpen}
+        testId="account-menu"
+        className="w-64"
+        trigger={
+          <Button
+            ref={button}
+            variant="bare"
+            data-testid="account-menu-button"
+            title={label}
+            className={`flex h-[22px] items-center gap-1 rounded px-1.5 text-[11px] hover:bg-white/[0.08] hover:text-ink ${menuOpen ? 'bg-white/[0.08] text-ink' : 'text-subtle'}`}
+          >
+            {/* The name starts with the shown address's purpose and contains the address itself. */}
+            <span className="sr-only">{t('accountMenu.open')} </span>
+            <span data-testid="signed-in-email" className="max-w-[180px] truncate">
+              {label}
             </span>
-            <div className="min-w-0">
-              <div className="text-[10px] uppercase tracking-wider text-zinc-500">{t('accountMenu.signedInAs')}</div>
-              <div className="truncate text-xs text-ink">{label}</div>
-            </div>
-          </div>
-          <button type="button" role="menuitem" onClick={() => choose('log-out')} className="flex w-full items-center gap-2 px-3 py-2 text-left text-xs text-zinc-300 hover:bg-white/[0.06] hover:text-ink">
-            <LogOut className="h-3.5 w-3.5" aria-hidden />
-            {t('accountMenu.logOut')}
-          </button>
-          <button type="button" role="menuitem" onClick={() => choose('delete')} className="flex w-full items-center gap-2 px-3 py-2 text-left text-xs text-red-400 hover:bg-red-500/10 hover:text-red-300">
-            <Trash2 className="h-3.5 w-3.5" aria-hidden />
-            {t('accountMenu.deleteAccount')}
-          </button>
-        </div>
-      )}
+            <ChevronDown className="h-3 w-3" aria-hidden />
+          </Button>
+        }
+      >
+        <MenuLabel className="flex items-center gap-2.5 border-b border-edge px-3 pb-2.5 pt-2">
+          <span className="flex h-7 w-7 shrink-0 items-center justify-center rounded-full bg-accent/15 text-accent">
+            <UserRound className="h-4 w-4" aria-hidden />
+          </span>
+          <span className="min-w-0">
+            <span className="block text-[10px] uppercase tracking-wider text-subtle">{t('accountMenu.signedInAs')}</span>
+            <span className="block truncate text-xs text-ink">{label}</span>
+          </span>
+        </MenuLabel>
+        <MenuItem onSelect={() => setDialog('log-out')}>
+          <LogOut className="h-3.5 w-3.5" aria-hidden />
+          {t('accountMenu.logOut')}
+        </MenuItem>
+        <MenuItem tone="danger" onSelect={() => setDialog('delete')}>
+          <Trash2 className="h-3.5 w-3.5" aria-hidden />
+          {t('accountMenu.deleteAccount')}
+        </MenuItem>
+      </Menu>
       {dialog === 'log-out' && <LogOutDialog onClose={() => setDialog(null)} />}
       {dialog === 'delete' && <DeleteAccountDialog onClose={() => setDialog(null)} />}
     </div>

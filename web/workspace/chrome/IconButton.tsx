@@ -1,10 +1,11 @@
 /** A small square icon button of the chrome. */
 import type { LucideIcon } from 'lucide-react';
 import type { ReactNode } from 'react';
+import { IconButton as KitIconButton } from '../../ui';
 
 export function IconButton({
   label,
-  icon: Icon,
+  icon,
   onClick,
   active = false,
   children,
@@ -18,17 +19,16 @@ export function IconButton({
   testId?: string;
 }) {
   return (
-    <button
-      type="button"
-      title={label}
-      aria-label={label}
+    <KitIconButton
+      label={label}
+      icon={icon}
+      iconClassName="h-3.5 w-3.5"
       aria-pressed={active || undefined}
       data-testid={testId}
       onClick={onClick}
-      className={`relative flex h-[22px] min-w-[22px] items-center justify-center rounded px-1 transition-colors hover:bg-white/[0.08] hover:text-ink ${active ? 'text-ink' : 'text-muted'}`}
+      className={`relative h-[22px] min-w-[22px] px-1 transition-colors hover:bg-white/[0.08] hover:text-ink ${active ? 'text-ink' : 'text-muted'}`}
     >
-      <Icon className="h-3.5 w-3.5" aria-hidden />
       {children}
-    </button>
+    </KitIconButton>
   );
 }

@@ -40,7 +40,7 @@ export function ResizeHandle({ column, label }: { column: ColumnId; label: strin
       aria-orientation="vertical"
       aria-label={label}
       data-resize={column}
-      className="group relative z-10 w-1 shrink-0 cursor-col-resize touch-none bg-edge/60 transition-colors hover:bg-accent/60"
+      className="group relative z-raised w-1 shrink-0 cursor-col-resize touch-none bg-edge/60 transition-colors hover:bg-accent/60"
       onPointerDown={onPointerDown}
       onPointerMove={onPointerMove}
       onPointerUp={onPointerUp}

@@ -7,6 +7,7 @@ import { useShellLayoutStore } from '../useShellLayoutStore';
 import { formatKeys } from './shortcuts';
 import { dismissHint, hintOfferedThisStart } from './shortcutHint';
 import { useShortcutSheetStore } from './shortcutSheetStore';
+import { Button } from '../../ui/Button';
 
 export function ShortcutHint() {
   const t = useTranslation();
@@ -31,9 +32,9 @@ export function ShortcutHint() {
 
   if (!visible) return null;
   return (
-    <div data-testid="shortcut-hint" className="fixed bottom-4 right-4 z-40 flex items-center gap-1 rounded-full border border-edge bg-panel/95 py-1 pl-3 pr-1 text-[11px] text-muted shadow-lg">
-      <button
-        type="button"
+    <div data-testid="shortcut-hint" className="fixed bottom-4 right-4 z-hint flex items-center gap-1 rounded-full border border-edge bg-panel/95 py-1 pl-3 pr-1 text-[11px] text-muted shadow-lg">
+      <Button
+        variant="bare"
         className="flex items-center gap-1.5 hover:text-ink"
         onClick={() => {
           dismiss();
@@ -43,10 +44,10 @@ export function ShortcutHint() {
         {t('shortcuts.hint.press')}
         <kbd className="rounded border border-edge bg-canvas px-1 font-mono text-[10px] text-ink">{formatKeys(['mod', '?'], platformFlags.usesCmdKey)}</kbd>
         {t('shortcuts.hint.forShortcuts')}
-      </button>
-      <button type="button" aria-label={t('shortcuts.hint.dismiss')} onClick={dismiss} className="rounded-full p-1 hover:bg-white/10 hover:text-ink">
+      </Button>
+      <Button variant="bare" aria-label={t('shortcuts.hint.dismiss')} onClick={dismiss} className="rounded-full p-1 hover:bg-white/10 hover:text-ink">
         <X className="h-3 w-3" aria-hidden />
-      </button>
+      </Button>
     </div>
   );
 }

@@ -14,6 +14,7 @@ import { AccountChip } from './AccountChip';
 import { IconButton } from './IconButton';
 import { formatKeys } from './shortcuts';
 import { useShortcutSheetStore } from './shortcutSheetStore';
+import { Button } from '../../ui/Button';
 
 export const TITLE_STRIP_HEIGHT = 28;
 
@@ -59,16 +60,16 @@ export function TitleStrip({ unreadAlerts, onOpenAlerts }: { unreadAlerts: numbe
       </div>
       <div className="flex-1" />
       <div className="flex items-center gap-0.5" data-strip-control>
-        <button
-          type="button"
+        <Button
+          variant="bare"
           data-testid="open-palette"
           onClick={togglePalette}
-          className="mr-2 flex h-[20px] w-56 items-center gap-2 rounded border border-edge bg-panel px-2 text-[11px] text-zinc-500 hover:border-zinc-600 hover:text-muted"
+          className="mr-2 flex h-[20px] w-56 items-center gap-2 rounded border border-edge bg-panel px-2 text-[11px] text-subtle hover:border-zinc-600 hover:text-muted"
         >
           <Search className="h-3 w-3" aria-hidden />
           <span className="flex-1 truncate text-left">{t('commandPalette.placeholder')}</span>
           <span className="font-mono text-[10px]">{keys('K')}</span>
-        </button>
+        </Button>
         <IconButton label={`${t(sidebarCollapsed ? 'shell.showExplorer' : 'shell.hideExplorer', { keys: keys('B') })}`} icon={PanelLeft} active={!sidebarCollapsed} onClick={toggleSidebar} testId="toggle-explorer" />
         <IconButton label={`${t(chatCollapsed ? 'shell.showChat' : 'shell.hideChat', { keys: keys('J') })}`} icon={PanelRight} active={!chatCollapsed} onClick={toggleChat} testId="toggle-chat" />
         <IconButton label={t(activityRailCollapsed ? 'shell.showActivity' : 'shell.hideActivity')} icon={Activity} active={!activityRailCollapsed} onClick={toggleActivityRail} testId="toggle-activity" />

@@ -5,6 +5,7 @@
 import type { IDockviewPanelHeaderProps } from 'dockview';
 import { LineChart, X } from 'lucide-react';
 import { useTranslation } from '../../foundation/i18n/useTranslation';
+import { IconButton } from '../../ui';
 import { panelKindOf } from '../panelRegistry';
 
 export function PanelTab({ api, params }: IDockviewPanelHeaderProps) {
@@ -17,19 +18,19 @@ export function PanelTab({ api, params }: IDockviewPanelHeaderProps) {
     <div className="vask-tab flex h-full items-center gap-1.5 pl-2.5 pr-1" data-tab={api.id} title={label}>
       <Icon className="h-3.5 w-3.5 shrink-0 opacity-70" aria-hidden />
       <span className={`truncate ${kind?.component === 'asset' ? 'font-mono text-[11px] font-semibold' : ''}`}>{label}</span>
-      <button
-        type="button"
-        aria-label={t('tabs.closeTab')}
-        className="vask-tab-close ml-0.5 flex h-4 w-4 items-center justify-center rounded text-muted hover:bg-white/10 hover:text-ink"
+      <IconButton
+        label={t('tabs.closeTab')}
+        icon={X}
+        iconClassName="h-3 w-3"
+        noTitle
+        className="vask-tab-close ml-0.5 h-4 w-4 text-muted hover:bg-white/10 hover:text-ink"
         onPointerDown={(e) => e.stopPropagation()}
         onMouseDown={(e) => e.stopPropagation()}
         onClick={(e) => {
           e.stopPropagation();
           api.close();
         }}
-      >
-        <X className="h-3 w-3" aria-hidden />
-      </button>
+      />
     </div>
   );
 }

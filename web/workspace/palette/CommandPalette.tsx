@@ -1,7 +1,8 @@
 /** The command palette: a modal list of ranked items under a search box. */
 import { Search } from 'lucide-react';
-import { useEffect, useMemo, useRef, type KeyboardEvent } from 'react';
+import { useEffect, useId, useMemo, useRef, type KeyboardEvent } from 'react';
 import { platformFlags } from '../../foundation/config/platform';
+import { Dialog } from '../../ui';
 import { formatKeys } from '../chrome/shortcuts';
 import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { LANDED_FEATURES } from '../../foundation/panels/features';
@@ -27,6 +28,9 @@ export function CommandPalette() {
   const { query, selectedIndex, recents, setQuery, setSelectedIndex, closePalette } = usePaletteStore();
   const input = useRef<HTMLInputElement>(null);
   const list = useRef<HTMLDivElement>(null);
+  const ids = useId();
+  const listId = `${ids}-list`;
+  const optionId = (index: number) => `${ids}-option-${index}`;
 
   const items = useMemo(
     () => buildPaletteItems(query, { commands: globalCommands(), landed: LANDED_FEATURES, recents, t, effects: pageEffects, slash: slashCommandSource() }),
@@ -34,7 +38,6 @@ export function CommandPalette() {
   );
   const selected = Math.min(selectedIndex, Math.max(0, items.length - 1));
 
-  useEffect(() => input.current?.focus(), []);
   useEffect(() => {
     list.current?.querySelector(`[data-index="${selected}"]`)?.scrollIntoView({ block: 'nearest' });
   }, [selected]);
@@ -56,18 +59,30 @@ export function CommandPalette() {
     }
   };
 
-  let lastGroup: string | undefined;
+  // Items come in runs of one group (recents, then suggestions); each run is a named group of the listbox.
+  const groups: Array<{ key: string; title: string | null; entries: Array<{ item: PaletteItem; index: number }> }> = [];
+  items.forEach((item, index) => {
+    const last = groups[groups.length - 1];
+    if (last && last.key === (item.group ?? '')) last.entries.push({ item, index });
+    else {
+      const title = item.group ? t(`commandPalette.${item.group === 'recent' ? 'recent' : 'suggestions'}`) : null;
+      groups.push({ key: item.group ?? '', title, entries: [{ item, index }] });
+    }
+  });
+
   return (
-    <div className="fixed inset-0 z-[60] flex items-start justify-center bg-black/50 pt-[12vh]" onMouseDown={closePalette}>
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-label={t('shell.commandPalette')}
-        data-testid="command-palette"
-        className="w-[min(640px,92vw)] overflow-hidden rounded-lg border border-edge bg-panel shadow-2xl shadow-black/60"
-        onMouseDown={(e) => e.stopPropagation()}
-      >
-        <div className="flex items-center gap-2 border-b border-edge px-3">
+    <Dialog
+      onClose={closePalette}
+      placement="top"
+      backdropClassName="bg-black/50"
+      // Escape is the window's shortcut handler's: it knows whether the sheet sits above the palette.
+      onEscapeKeyDown={(event) => event.preventDefault()}
+      initialFocus={input}
+      aria-label={t('shell.commandPalette')}
+      testId="command-palette"
+      className="w-[min(640px,92vw)] overflow-hidden rounded-lg border border-edge bg-panel shadow-2xl shadow-black/60"
+    >
+        <div className="flex items-center gap-2 border-b border-edge px-3 focus-within:border-accent/60">
           <Search className="h-4 w-4 text-muted" aria-hidden />
           <input
             ref={input}
@@ -76,45 +91,52 @@ export function CommandPalette() {
             onKeyDown={onKeyDown}
             placeholder={t('commandPalette.placeholder')}
             spellCheck={false}
-            className="h-11 flex-1 bg-transparent text-sm text-ink outline-none placeholder:text-zinc-600"
+            className="h-11 flex-1 bg-transparent text-sm text-ink outline-none placeholder:text-subtle"
+            role="combobox"
             aria-label={t('commandPalette.placeholder')}
+            aria-expanded={items.length > 0}
+            aria-controls={items.length > 0 ? listId : undefined}
+            aria-autocomplete="list"
+            aria-activedescendant={items.length > 0 ? optionId(selected) : undefined}
           />
           <KeyCap>{formatKeys(['mod', 'K'], platformFlags.usesCmdKey)}</KeyCap>
         </div>
-        <div ref={list} className="max-h-[52vh] overflow-y-auto py-1" role="listbox">
-          {items.length === 0 && <p className="px-4 py-6 text-center text-xs text-muted">{t('commandPalette.noMatches')}</p>}
-          {items.map((item, index) => {
-            const header = item.group !== lastGroup && item.group ? t(`commandPalette.${item.group === 'recent' ? 'recent' : 'suggestions'}`) : null;
-            lastGroup = item.group;
-            return (
-              <div key={`${item.group ?? ''}:${item.id}`}>
-                {header && <div className="px-3 pb-1 pt-2 text-[10px] font-medium uppercase tracking-wider text-zinc-500">{header}</div>}
-                <div
-                  role="option"
-                  aria-selected={index === selected}
-                  data-index={index}
-                  data-testid="palette-item"
-                  className={`mx-1 flex cursor-pointer items-center gap-3 rounded px-2.5 py-1.5 text-sm ${index === selected ? 'bg-white/[0.07]' : ''} ${item.runnable ? '' : 'opacity-70'}`}
-                  onMouseMove={() => index !== selected && setSelectedIndex(index)}
-                  onClick={() => item.actionKind !== 'help' && runPaletteItem(item, query)}
-                >
-                  <span className={`w-12 shrink-0 text-[10px] uppercase tracking-wide ${KIND_STYLE[item.kind]}`}>{t(`commandPalette.kind.${item.kind}`)}</span>
-                  <span className="min-w-0 flex-1 truncate text-ink">{item.label}</span>
-                  {item.hint && <span className="shrink-0 truncate text-xs text-muted">{item.hint}</span>}
+        {items.length === 0 && <p className="px-4 py-6 text-center text-xs text-muted">{t('commandPalette.noMatches')}</p>}
+        <div ref={list} id={listId} className="max-h-[52vh] overflow-y-auto py-1 empty:hidden" role="listbox" aria-label={t('shell.commandPalette')}>
+          {groups.map((group, groupIndex) => (
+            <div key={`${groupIndex}:${group.key}`} role="group" aria-labelledby={group.title ? `${ids}-group-${groupIndex}` : undefined} aria-label={group.title ? undefined : t('shell.commandPalette')}>
+              {group.title && (
+                <div role="presentation" id={`${ids}-group-${groupIndex}`} className="px-3 pb-1 pt-2 text-[10px] font-medium uppercase tracking-wider text-subtle">
+                  {group.title}
                 </div>
-                {item.helpLines && (
-                  <dl className="mx-3 mb-2 mt-1 grid grid-cols-[auto_1fr] gap-x-4 gap-y-1 text-xs">
-                    {item.helpLines.map((line) => (
-                      <div key={line.syntax} className="contents">
-                        <dt className="font-mono text-ink">{line.syntax}</dt>
-                        <dd className="text-muted">{line.description}</dd>
-                      </div>
-                    ))}
-                  </dl>
-                )}
-              </div>
-            );
-          })}
+              )}
+              {group.entries.map(({ item, index }) => (
+                <div key={`${item.group ?? ''}:${item.id}`} role="option" id={optionId(index)} aria-selected={index === selected}>
+                  <div
+                    data-index={index}
+                    data-testid="palette-item"
+                    className={`mx-1 flex cursor-pointer items-center gap-3 rounded px-2.5 py-1.5 text-sm ${index === selected ? 'bg-white/[0.07]' : ''} ${item.runnable ? '' : 'opacity-80'}`}
+                    onMouseMove={() => index !== selected && setSelectedIndex(index)}
+                    onClick={() => item.actionKind !== 'help' && runPaletteItem(item, query)}
+                  >
+                    <span className={`w-12 shrink-0 text-[10px] uppercase tracking-wide ${KIND_STYLE[item.kind]}`}>{t(`commandPalette.kind.${item.kind}`)}</span>
+                    <span className="min-w-0 flex-1 truncate text-ink">{item.label}</span>
+                    {item.hint && <span className="shrink-0 truncate text-xs text-muted">{item.hint}</span>}
+                  </div>
+                  {item.helpLines && (
+                    <dl className="mx-3 mb-2 mt-1 grid grid-cols-[auto_1fr] gap-x-4 gap-y-1 text-xs">
+                      {item.helpLines.map((line) => (
+                        <div key={line.syntax} className="contents">
+                          <dt className="font-mono text-ink">{line.syntax}</dt>
+                          <dd className="text-muted">{line.description}</dd>
+                        </div>
+                      ))}
+                    </dl>
+                  )}
+                </div>
+              ))}
+            </div>
+          ))}
         </div>
         <div className="flex items-center gap-4 border-t border-edge px-3 py-1.5 text-[11px] text-muted">
           <span className="flex items-center gap-1.5"><KeyCap>Tab</KeyCap>{t('commandPalette.autocomplete')}</span>
@@ -122,7 +144,6 @@ export function CommandPalette() {
           <span className="flex items-center gap-1.5"><KeyCap>Enter</KeyCap>{t('commandPalette.execute')}</span>
           <span className="flex items-center gap-1.5"><KeyCap>Esc</KeyCap>{t('commandPalette.close')}</span>
         </div>
-      </div>
-    </div>
+    </Dialog>
   );
 }

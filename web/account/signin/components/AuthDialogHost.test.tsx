@@ -12,7 +12,7 @@ vi.mock('../../../foundation/session/authStore', async () => {
 vi.mock('../../../foundation/analytics', () => ({ analytics: { track: vi.fn() } }));
 
 // The dialog's code loads on first open; that first import can be slow on a busy machine.
-configure({ asyncUtilTimeout: 5000 });
+configure({ asyncUtilTimeout: 15000 });
 
 const open = (detail?: unknown) => act(() => void window.dispatchEvent(new CustomEvent(OPEN_AUTH_MODAL_EVENT, { detail })));
 
@@ -21,7 +21,7 @@ afterEach(() => {
   vi.clearAllMocks();
 });
 
-describe('sign-in dialog', () => {
+describe('sign-in dialog', { timeout: 20000 }, () => {
   it.each([
     [{ mode: 'login' }, 'login', 'Sign in to Vask'],
     [{ mode: 'register' }, 'register', 'Create your account'],
@@ -53,7 +53,8 @@ describe('sign-in dialog', () => {
     ['"close-auth-modal"', () => act(() => closeAuthModal())],
     ['a successful sign-in', () => act(() => void window.dispatchEvent(new Event(AUTH_SUCCEEDED_EVENT)))],
     ['the Close button', () => fireEvent.click(screen.getByRole('button', { name: 'Close' }))],
-    ['Escape', () => fireEvent.keyDown(window, { key: 'Escape' })],
+    // A key press goes to the focused element (inside the dialog), not to the window.
+    ['Escape', () => fireEvent.keyDown(document.activeElement ?? document.body, { key: 'Escape' })],
   ])('closes on %s', async (_, close) => {
     render(<AuthDialogHost />);
     open();

@@ -4,7 +4,7 @@ import { useTranslation } from '../../../foundation/i18n/useTranslation';
 export function Divider() {
   const t = useTranslation();
   return (
-    <div className="flex items-center gap-3 text-[11px] uppercase tracking-wider text-zinc-600" aria-hidden>
+    <div className="flex items-center gap-3 text-[11px] uppercase tracking-wider text-subtle" aria-hidden>
       <span className="h-px flex-1 bg-edge" />
       {t('signin.screen.or')}
       <span className="h-px flex-1 bg-edge" />

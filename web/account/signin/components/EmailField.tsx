@@ -1,5 +1,6 @@
 /** The e-mail field of the sign-in forms, with its message below once it applies. */
 import { useTranslation } from '../../../foundation/i18n/useTranslation';
+import { FieldMessage as Message, describedBy } from '../../../ui';
 import type { FieldMessage } from '../logic/formValidation';
 import { fieldMessageClass, inputClass, labelClass } from './styles';
 
@@ -23,11 +24,12 @@ export function EmailField({ id, value, message, onChange, onBlur }: EmailFieldP
         autoComplete="email"
         value={value}
         aria-invalid={message !== null}
+        aria-describedby={describedBy(message && `${id}-message`)}
         onChange={(e) => onChange(e.target.value)}
         onBlur={onBlur}
         className={inputClass}
       />
-      {message && <span className={fieldMessageClass}>{t(`signin.messages.${message}`)}</span>}
+      <Message id={`${id}-message`} message={message && t(`signin.messages.${message}`)} className={fieldMessageClass} />
     </div>
   );
 }

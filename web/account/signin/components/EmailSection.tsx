@@ -4,6 +4,7 @@ import { useState, type ReactNode } from 'react';
 import { analytics } from '../../../foundation/analytics';
 import { useTranslation } from '../../../foundation/i18n/useTranslation';
 import { secondaryButtonClass } from './styles';
+import { Button } from '../../../ui/Button';
 
 export function EmailSection({ mode, children }: { mode: 'login' | 'register'; children: ReactNode }) {
   const t = useTranslation();
@@ -11,8 +12,8 @@ export function EmailSection({ mode, children }: { mode: 'login' | 'register'; c
 
   if (!open) {
     return (
-      <button
-        type="button"
+      <Button
+        variant="bare"
         onClick={() => {
           analytics.track('auth_method_selected', { method: 'email', mode });
           setOpen(true);
@@ -21,16 +22,16 @@ export function EmailSection({ mode, children }: { mode: 'login' | 'register'; c
       >
         <Mail className="h-4 w-4 text-muted" aria-hidden />
         {t(mode === 'login' ? 'signin.email.signIn' : 'signin.email.register')}
-      </button>
+      </Button>
     );
   }
   return (
     <div className="flex flex-col gap-3">
       {children}
-      <button type="button" onClick={() => setOpen(false)} className="mx-auto flex items-center gap-1 text-[11px] text-zinc-500 transition hover:text-ink">
+      <Button variant="bare" onClick={() => setOpen(false)} className="mx-auto flex items-center gap-1 text-[11px] text-subtle transition hover:text-ink">
         <ChevronUp className="h-3 w-3" aria-hidden />
         {t('signin.email.collapse')}
-      </button>
+      </Button>
     </div>
   );
 }

@@ -5,6 +5,7 @@ import { useTranslation } from '../../../foundation/i18n/useTranslation';
 import { useAuthStore } from '../../../foundation/session/authStore';
 import { canSubmitForgot } from '../logic/formValidation';
 import { inputClass, labelClass, primaryButtonClass, secondaryButtonClass } from './styles';
+import { Button } from '../../../ui/Button';
 
 export function ForgotForm({ initialEmail, onBack }: { initialEmail: string; onBack: () => void }) {
   const t = useTranslation();
@@ -25,9 +26,9 @@ export function ForgotForm({ initialEmail, onBack }: { initialEmail: string; onB
           <MailCheck className="h-5 w-5" aria-hidden />
         </div>
         <p className="text-sm text-ink">{t('signin.actions.resetSent')}</p>
-        <button type="button" onClick={onBack} className={secondaryButtonClass}>
+        <Button variant="bare" onClick={onBack} className={secondaryButtonClass}>
           {t('signin.actions.backToSignIn')}
-        </button>
+        </Button>
       </div>
     );
   }
@@ -49,10 +50,10 @@ export function ForgotForm({ initialEmail, onBack }: { initialEmail: string; onB
           className={inputClass}
         />
       </label>
-      <button type="submit" disabled={!canSubmitForgot(email, isLoading)} className={primaryButtonClass}>
+      <Button variant="bare" type="submit" disabled={!canSubmitForgot(email, isLoading)} className={primaryButtonClass}>
         {isLoading && <Loader2 className="h-4 w-4 animate-spin" aria-hidden />}
         {t('signin.actions.sendReset')}
-      </button>
+      </Button>
     </form>
   );
 }

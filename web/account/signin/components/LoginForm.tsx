@@ -3,6 +3,7 @@ import { Loader2 } from 'lucide-react';
 import { useState, type FormEvent } from 'react';
 import { useTranslation } from '../../../foundation/i18n/useTranslation';
 import { useAuthStore } from '../../../foundation/session/authStore';
+import { Button, FieldMessage, describedBy } from '../../../ui';
 import { canSubmitLogin, loginMessages, type Touched } from '../logic/formValidation';
 import { EmailField } from './EmailField';
 import { PasswordInput } from './PasswordInput';
@@ -47,9 +48,9 @@ export function LoginForm({ onForgotPassword, idPrefix }: LoginFormProps) {
         <div className="flex items-center justify-between">
           <label htmlFor={`${idPrefix}-password`}>{t('signin.fields.password')}</label>
           {onForgotPassword && (
-            <button type="button" onClick={() => onForgotPassword(email)} className="text-[11px] text-zinc-500 transition hover:text-ink">
+            <Button variant="bare" onClick={() => onForgotPassword(email)} className="text-[11px] text-subtle transition hover:text-ink">
               {t('signin.actions.forgotPassword')}
-            </button>
+            </Button>
           )}
         </div>
         <PasswordInput
@@ -58,15 +59,16 @@ export function LoginForm({ onForgotPassword, idPrefix }: LoginFormProps) {
           autoComplete="current-password"
           value={password}
           aria-invalid={messages.password !== null}
+          aria-describedby={describedBy(messages.password && `${idPrefix}-password-message`)}
           onChange={(e) => edit(() => setPassword(e.target.value))}
           onBlur={() => setTouched((s) => ({ ...s, password: true }))}
         />
-        {messages.password && <span className={fieldMessageClass}>{t(`signin.messages.${messages.password}`)}</span>}
+        <FieldMessage id={`${idPrefix}-password-message`} message={messages.password && t(`signin.messages.${messages.password}`)} className={fieldMessageClass} />
       </div>
-      <button type="submit" disabled={!canSubmitLogin({ email, password }, isLoading)} className={`${primaryButtonClass} mt-1`}>
+      <Button variant="bare" type="submit" disabled={!canSubmitLogin({ email, password }, isLoading)} className={`${primaryButtonClass} mt-1`}>
         {isLoading && <Loader2 className="h-4 w-4 animate-spin" aria-hidden />}
         {t('signin.actions.signIn')}
-      </button>
+      </Button>
     </form>
   );
 }

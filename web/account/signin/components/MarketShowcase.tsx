@@ -85,7 +85,7 @@ function ExampleChat() {
         <div className="min-h-[4.5rem] flex-1">
           <div className="mb-1 text-[11px] font-medium text-muted">{t('signin.showcase.assistant')}</div>
           <p className="text-xs leading-relaxed text-zinc-300">
-            {shown === 0 ? <span className="text-zinc-500">{t('signin.showcase.thinking')}</span> : answer.slice(0, shown)}
+            {shown === 0 ? <span className="text-subtle">{t('signin.showcase.thinking')}</span> : answer.slice(0, shown)}
             {shown > 0 && shown < answer.length && <span className="ml-0.5 inline-block h-3 w-1.5 animate-pulse bg-accent/70 align-middle" />}
           </p>
         </div>

@@ -3,6 +3,7 @@ import { Eye, EyeOff } from 'lucide-react';
 import { useState, type InputHTMLAttributes } from 'react';
 import { useTranslation } from '../../../foundation/i18n/useTranslation';
 import { inputClass } from './styles';
+import { Button } from '../../../ui/Button';
 
 export function PasswordInput(props: Omit<InputHTMLAttributes<HTMLInputElement>, 'type'>) {
   const t = useTranslation();
@@ -10,15 +11,15 @@ export function PasswordInput(props: Omit<InputHTMLAttributes<HTMLInputElement>,
   return (
     <div className="relative">
       <input {...props} type={visible ? 'text' : 'password'} className={`${inputClass} pr-10`} />
-      <button
-        type="button"
+      <Button
+        variant="bare"
         onClick={() => setVisible((v) => !v)}
         aria-label={t(visible ? 'signin.fields.hidePassword' : 'signin.fields.showPassword')}
         aria-pressed={visible}
-        className="absolute inset-y-0 right-0 flex w-10 items-center justify-center text-zinc-500 transition hover:text-ink"
+        className="absolute inset-y-0 right-0 flex w-10 items-center justify-center text-subtle transition hover:text-ink"
       >
         {visible ? <EyeOff className="h-4 w-4" aria-hidden /> : <Eye className="h-4 w-4" aria-hidden />}
-      </button>
+      </Button>
     </div>
   );
 }

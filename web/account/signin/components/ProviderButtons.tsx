@@ -7,6 +7,7 @@ import { useProviderFlow } from '../flow/useProviderFlow';
 import type { Provider } from '../providerConfig';
 import { AppleMark, GoogleMark } from './ProviderIcons';
 import { secondaryButtonClass } from './styles';
+import { Button } from '../../../ui/Button';
 
 type ButtonPhase = 'idle' | 'busy' | 'pending' | 'completing';
 
@@ -37,9 +38,9 @@ export function ProviderButtons({ mode }: { mode: ButtonGroupMode }) {
         const Mark = MARKS[provider];
         const showsCompleting = phase === 'pending' || phase === 'completing';
         return (
-          <button
+          <Button
+            variant="bare"
             key={provider}
-            type="button"
             data-testid={`provider-${provider}`}
             data-phase={phase}
             aria-busy={phase === 'busy' || phase === 'completing'}
@@ -53,10 +54,10 @@ export function ProviderButtons({ mode }: { mode: ButtonGroupMode }) {
               <Mark className={provider === 'apple' ? 'h-4 w-4 text-ink' : 'h-4 w-4'} />
             )}
             {showsCompleting ? t('signin.providers.completing') : t(`signin.providers.${provider}`)}
-          </button>
+          </Button>
         );
       })}
-      {waiting && <p className="text-center text-[11px] leading-relaxed text-zinc-500">{t('signin.providers.completingHint')}</p>}
+      {waiting && <p className="text-center text-[11px] leading-relaxed text-subtle">{t('signin.providers.completingHint')}</p>}
     </div>
   );
 }

@@ -3,6 +3,7 @@ import { Loader2 } from 'lucide-react';
 import { useState, type FormEvent } from 'react';
 import { useTranslation } from '../../../foundation/i18n/useTranslation';
 import { useAuthStore } from '../../../foundation/session/authStore';
+import { Button, FieldMessage, describedBy } from '../../../ui';
 import { canSubmitRegister, registerMessages, registrationName, type RegisterFields, type Touched } from '../logic/formValidation';
 import { EmailField } from './EmailField';
 import { PasswordInput } from './PasswordInput';
@@ -58,13 +59,15 @@ export function RegisterForm({ idPrefix }: { idPrefix: string }) {
           autoComplete="new-password"
           value={fields.password}
           aria-invalid={messages.password !== null}
+          aria-describedby={describedBy(messages.password ? `${idPrefix}-password-message` : `${idPrefix}-password-hint`)}
           onChange={(e) => edit({ password: e.target.value })}
           onBlur={() => touch('password')}
         />
-        {messages.password ? (
-          <span className={fieldMessageClass}>{t(`signin.messages.${messages.password}`)}</span>
-        ) : (
-          <span className={fieldHintClass}>{t('signin.fields.minHint')}</span>
+        <FieldMessage id={`${idPrefix}-password-message`} message={messages.password && t(`signin.messages.${messages.password}`)} className={fieldMessageClass} />
+        {!messages.password && (
+          <span id={`${idPrefix}-password-hint`} className={fieldHintClass}>
+            {t('signin.fields.minHint')}
+          </span>
         )}
       </div>
       <div className={labelClass}>
@@ -75,15 +78,16 @@ export function RegisterForm({ idPrefix }: { idPrefix: string }) {
           autoComplete="new-password"
           value={fields.confirm}
           aria-invalid={messages.confirm !== null}
+          aria-describedby={describedBy(messages.confirm && `${idPrefix}-confirm-message`)}
           onChange={(e) => edit({ confirm: e.target.value })}
           onBlur={() => touch('confirm')}
         />
-        {messages.confirm && <span className={fieldMessageClass}>{t(`signin.messages.${messages.confirm}`)}</span>}
+        <FieldMessage id={`${idPrefix}-confirm-message`} message={messages.confirm && t(`signin.messages.${messages.confirm}`)} className={fieldMessageClass} />
       </div>
-      <button type="submit" disabled={!canSubmitRegister(fields, isLoading)} className={`${primaryButtonClass} mt-1`}>
+      <Button variant="bare" type="submit" disabled={!canSubmitRegister(fields, isLoading)} className={`${primaryButtonClass} mt-1`}>
         {isLoading && <Loader2 className="h-4 w-4 animate-spin" aria-hidden />}
         {t('signin.actions.createAccount')}
-      </button>
+      </Button>
     </form>
   );
 }

@@ -20,6 +20,7 @@ import { ProviderButtons } from './ProviderButtons';
 import { RegisterForm } from './RegisterForm';
 import { linkButtonClass } from './styles';
 import { useMediaQuery } from './useMediaQuery';
+import { Button } from '../../../ui/Button';
 
 export type ScreenMode = 'register' | 'login' | 'forgot';
 
@@ -69,10 +70,10 @@ export function SignInScreen({ mode: requested, onModeChange, onBack }: SignInSc
             style={{ background: 'radial-gradient(ellipse 70% 40% at 50% 0%, rgba(212,169,74,0.10), transparent 70%)' }}
           />
           {back && (
-            <button type="button" onClick={back} className="relative mt-1 flex w-fit items-center gap-1.5 text-xs text-muted transition hover:text-ink">
+            <Button variant="bare" onClick={back} className="relative mt-1 flex w-fit items-center gap-1.5 text-xs text-muted transition hover:text-ink">
               <ArrowLeft className="h-3.5 w-3.5" aria-hidden />
               {t('signin.screen.back')}
-            </button>
+            </Button>
           )}
           <div className="relative m-auto flex w-full max-w-sm flex-col gap-6 py-8">
             <header className="flex flex-col items-center gap-4 text-center">
@@ -118,17 +119,17 @@ export function SignInScreen({ mode: requested, onModeChange, onBack }: SignInSc
               {mode === 'login' && (
                 <p>
                   {t('signin.actions.noAccount')}{' '}
-                  <button type="button" onClick={() => switchTo('register')} className={linkButtonClass}>
+                  <Button variant="bare" onClick={() => switchTo('register')} className={linkButtonClass}>
                     {t('signin.actions.createOne')}
-                  </button>
+                  </Button>
                 </p>
               )}
               {mode === 'register' && (
                 <p>
                   {t('signin.actions.haveAccount')}{' '}
-                  <button type="button" onClick={() => switchTo('login')} className={linkButtonClass}>
+                  <Button variant="bare" onClick={() => switchTo('login')} className={linkButtonClass}>
                     {t('signin.actions.signInInstead')}
-                  </button>
+                  </Button>
                 </p>
               )}
             </footer>

@@ -1,7 +1,7 @@
 /** Class names shared by the sign-in forms, so the screen and the dialog look alike. */
 
 export const inputClass =
-  'w-full rounded-lg border border-edge bg-canvas/80 px-3 py-2.5 text-sm text-ink placeholder:text-zinc-600 outline-none transition focus:border-accent/60 focus:ring-2 focus:ring-accent/20 aria-[invalid=true]:border-red-500/60';
+  'w-full rounded-lg border border-edge bg-canvas/80 px-3 py-2.5 text-sm text-ink placeholder:text-subtle outline-none transition focus:border-accent/60 focus:ring-2 focus:ring-accent/20 aria-[invalid=true]:border-red-500/60';
 
 export const labelClass = 'flex flex-col gap-1.5 text-xs font-medium text-muted';
 
@@ -14,4 +14,4 @@ export const secondaryButtonClass =
 export const linkButtonClass = 'font-medium text-ink underline-offset-2 hover:underline';
 
 export const fieldMessageClass = 'text-[11px] font-normal text-red-400';
-export const fieldHintClass = 'text-[11px] font-normal text-zinc-500';
+export const fieldHintClass = 'text-[11px] font-normal text-subtle';
