@@ -240,7 +240,7 @@ Composition composeMarketOverview(const ComposeInput& in) {
     t += say(lang, {"- **Across assets:** ", "- **Otros activos:** ", "- **Anlageklassen:** ", "- **Autres actifs :** "});
     bool first = true;
     for (const auto& r : (*ov)["crossAsset"]) {
-      t += std::string(first ? "" : "; ") + str(r, "name") + " " + money(in.universe, str(r, "symbol"), num(r, "price"), lang) + " (" +
+      t += (first ? std::string() : say(lang, {"; ", "; ", "; ", " ; "})) + str(r, "name") + " " + money(in.universe, str(r, "symbol"), num(r, "price"), lang) + " (" +
            pct(num(r, "changePercent")) + ")";
       first = false;
     }

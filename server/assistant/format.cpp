@@ -32,7 +32,7 @@ Separators separatorsOf(Lang lang) {
   switch (lang) {
     case Lang::Es: return {".", ",", "\u00A0", false};
     case Lang::De: return {".", ",", "\u00A0", true};
-    case Lang::Fr: return {"\u202F", ",", "\u202F", true};
+    case Lang::Fr: return {"\u202F", ",", "\u00A0", true};
     case Lang::En: break;
   }
   return {",", ".", "", true};
