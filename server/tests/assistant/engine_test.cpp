@@ -7,6 +7,7 @@
 #include "assistant/engine.h"
 #include "assistant/format.h"
 #include "assistant/indicators.h"
+#include "assistant/intent.h"
 #include "assistant/tools.h"
 #include "market/civil_time.h"
 #include "market/history.h"
@@ -369,6 +370,30 @@ TEST(EngineTest, EveryAnswerTypeIsWrittenWhollyInTheRequestLanguage) {
     for (const char* phrase : english) EXPECT_EQ(text.find(phrase), std::string::npos) << phrase << "\n" << text;
     EXPECT_TRUE(std::regex_search(text, localPercent)) << text;
     EXPECT_FALSE(std::regex_search(text, englishNumber)) << text;
+  }
+}
+
+TEST(EngineTest, TranslatedFollowUpChipsAskWhatTheEnglishOnesAsk) {
+  // A chip is sent back as the next question: in every language it must read as the same request.
+  static const SymbolFinder finder(market().universe());
+  const auto read = [](const std::string& q) { return understand(parseQuestion(q), {}, finder); };
+  const char* questions[] = {"What's NVDA doing right now?", "Analyze TSLA", "Why is AAPL down today?", "Chart MSFT over 6 months",
+                             "Top movers today", "How is the tech sector doing?", "How are markets today?",
+                             "Latest news and sentiment on $SPY", "Recent insider trades and 10-Q for META",
+                             "FOMC outlook and yield curve right now"};
+  for (const char* q : questions) {
+    const std::vector<std::string> english = ask(q).record.suggestions;
+    for (const char* locale : {"es", "de", "fr"}) {
+      const std::vector<std::string> chips = ask(q, AnswerMode::Fast, locale).record.suggestions;
+      ASSERT_EQ(chips.size(), english.size()) << q << " " << locale;
+      for (std::size_t i = 0; i < chips.size(); ++i) {
+        SCOPED_TRACE(chips[i] + " / " + english[i]);
+        const Understanding local = read(chips[i]), original = read(english[i]);
+        EXPECT_EQ(intentName(local.intent), intentName(original.intent));
+        EXPECT_EQ(local.symbols, original.symbols);
+        EXPECT_EQ(local.sector, original.sector);
+      }
+    }
   }
 }
 
