@@ -17,14 +17,18 @@ double num(const json& j, const char* key, double fallback = 0);
 bool has(const json& j, const char* key);
 std::string str(const json& j, const char* key, std::string fallback = {});
 
-// Price of `symbol` formatted in its currency and tick.
-std::string money(const market::Universe& universe, const std::string& symbol, double value);
+// Price of `symbol` formatted in its currency and tick, with the language's separators.
+std::string money(const market::Universe& universe, const std::string& symbol, double value, Lang lang = Lang::En);
 // "**Apple Inc. (AAPL)**".
 std::string titled(const json& quote);
 // "today" while the session runs; "in the 2025-01-02 session" otherwise.
 std::string sessionWord(const json& quote);
-std::string rsiReading(double rsi);
-std::string correlationReading(double c);
+// The same in the language: "hoy" / "en la sesión del 2025-01-02".
+std::string sessionWordIn(Lang lang, const json& quote);
+// "overbought territory", "positive momentum", ... in the language.
+std::string rsiReading(double rsi, Lang lang = Lang::En);
+// "strong positive", "weak negative", ... in the language's word order.
+std::string correlationReading(double c, Lang lang = Lang::En);
 
 // Writers, one per intent family.
 Composition composeQuote(const ComposeInput& in);

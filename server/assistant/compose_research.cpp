@@ -3,22 +3,26 @@
 #include <cstdio>
 
 #include "assistant/compose_parts.h"
+#include "assistant/indicator_names.h"
 #include "assistant/locale_text.h"
 
 namespace vask::assistant::compose_parts {
 
 namespace {
 
-std::string fixed(double v, int decimals) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
+// "+12 bp" / "-3.5 bp" (es/fr "pb", de "Bp", with a decimal comma).
+std::string basisPoints(Lang lang, double bp) {
+  const double r = std::round(bp * 10) / 10;
+  std::string number = grouped(r, std::abs(r - std::round(r)) < 1e-9 ? 0 : 1, lang);
+  if (r > 0) number.insert(number.begin(), '+');
+  return number + say(lang, {" bp", " pb", " Bp", " pb"});
 }
 
-// "+12 bp" / "-3.5 bp".
-std::string basisPoints(double bp) {
-  const double r = std::round(bp * 10) / 10;
-  return (r > 0 ? "+" : "") + fixed(r, std::abs(r - std::round(r)) < 1e-9 ? 0 : 1) + " bp";
+// The size of a spread without its sign: "35 bp".
+std::string unsignedBasisPoints(Lang lang, double bp) {
+  std::string s = basisPoints(lang, std::abs(bp));
+  if (!s.empty() && s.front() == '+') s.erase(0, 1);
+  return s;
 }
 
 std::string dateOf(const json& j, const char* key) { return str(j, key).substr(0, 10); }
@@ -66,13 +70,13 @@ Composition composeNews(const ComposeInput& in) {
   const json& s = (*n)["sentiment"];
   t = say(lang, {"**Sentiment on ", "**Sentimiento sobre ", "**Stimmung zu ", "**Sentiment sur "}) + subject + ": " +
       bandWord(lang, str(s, "band")) + "** (" + say(lang, {"average score ", "puntuación media ", "Durchschnittswert ", "score moyen "}) +
-      signedNumber(num(s, "average")) + "; " + std::to_string(s.value("bullish", 0)) + " " +
+      signedNumber(num(s, "average"), 2, lang) + "; " + std::to_string(s.value("bullish", 0)) + " " +
       say(lang, {"bullish", "alcistas", "positiv", "haussiers"}) + ", " + std::to_string(s.value("bearish", 0)) + " " +
       say(lang, {"bearish", "bajistas", "negativ", "baissiers"}) + ", " + std::to_string(s.value("neutral", 0)) + " " +
       say(lang, {"neutral", "neutrales", "neutral", "neutres"}) + ").\n\n";
   if (const json* q = output(in.steps, {"get_realtime_quote", "get_crypto_quote", "get_forex_quote", "get_commodity_quote"})) {
     t += titled(*q) + " " + directionIn(lang, num(*q, "changePercent")) + " (" +
-         money(in.universe, str(*q, "symbol"), num(*q, "price")) + ").\n\n";
+         money(in.universe, str(*q, "symbol"), num(*q, "price"), lang) + ").\n\n";
   }
   t += say(lang, {"**Latest headlines**", "**Últimos titulares**", "**Neueste Schlagzeilen**", "**Derniers titres**"}) + "\n\n";
   int k = 1;
@@ -131,7 +135,7 @@ Composition composeFilings(const ComposeInput& in) {
          std::to_string(ins->value("days", 90)) + say(lang, {" days", " días", " Tage", " jours"}) + "\n\n";
     t += "- " + std::to_string(s.value("buys", 0)) + say(lang, {" open-market buys, ", " compras en mercado, ", " Käufe am Markt, ", " achats sur le marché, "}) +
          std::to_string(s.value("sells", 0)) + say(lang, {" sales; net ", " ventas; neto ", " Verkäufe; netto ", " ventes ; net "}) +
-         (net >= 0 ? "+" : "-") + compactMoney(std::abs(net), "USD") + ".\n";
+         (net >= 0 ? "+" : "-") + compactMoney(std::abs(net), "USD", lang) + ".\n";
     for (const auto& cl : (*ins)["clusters"])
       t += "- " + say(lang, {"Cluster: ", "Grupo: ", "Häufung: ", "Grappe : "}) + std::to_string(cl.value("insiders", 0)) +
            say(lang, {" insiders ", " directivos ", " Insider ", " initiés "}) +
@@ -147,7 +151,7 @@ Composition composeFilings(const ComposeInput& in) {
       for (const auto& tr : trades) {
         if (k++ >= 6) break;
         t += "| " + str(tr, "date") + " | " + str(tr, "insider") + " (" + str(tr, "title") + ") | " + tradeType(lang, str(tr, "type")) +
-             " | " + grouped(num(tr, "shares"), 0) + " | " + money(in.universe, sym, num(tr, "price")) + " |\n";
+             " | " + grouped(num(tr, "shares"), 0, lang) + " | " + money(in.universe, sym, num(tr, "price"), lang) + " |\n";
       }
     }
     t += "\n";
@@ -194,7 +198,7 @@ Composition composeMacro(const ComposeInput& in) {
   if (!fed && !curve && !cal) return c;
   std::string t;
   if (fed) {
-    const auto pctRange = fixed(num(*fed, "rateLow"), 2) + "–" + fixed(num(*fed, "rateHigh"), 2) + "%";
+    const auto pctRange = grouped(num(*fed, "rateLow"), 2, lang) + "–" + percent(num(*fed, "rateHigh"), 2, lang);
     t += say(lang, {"## The Fed", "## La Fed", "## Die Fed", "## La Fed"}) + "\n\n- " +
          say(lang, {"Target range: **", "Rango objetivo: **", "Zielspanne: **", "Fourchette cible : **"}) + pctRange + "**.\n";
     if (fed->contains("lastMeeting") && (*fed)["lastMeeting"].is_object()) {
@@ -221,11 +225,11 @@ Composition composeMacro(const ComposeInput& in) {
          "\n\n| " + say(lang, {"Tenor", "Plazo", "Laufzeit", "Échéance"}) + " | " + say(lang, {"Yield", "Rendimiento", "Rendite", "Rendement"}) +
          " | " + say(lang, {"Day", "Día", "Tag", "Jour"}) + " | " + say(lang, {"1 month", "1 mes", "1 Monat", "1 mois"}) + " |\n|---|---|---|---|\n";
     for (const auto& row : (*curve)["tenors"])
-      t += "| " + str(row, "label") + " | " + fixed(num(row, "yield"), 3) + "% | " + basisPoints(num(row, "changeBp")) + " | " +
-           basisPoints(num(row, "change1mBp")) + " |\n";
+      t += "| " + str(row, "label") + " | " + percent(num(row, "yield"), 3, lang) + " | " + basisPoints(lang, num(row, "changeBp")) + " | " +
+           basisPoints(lang, num(row, "change1mBp")) + " |\n";
     const double spread = num(*curve, "spread10y3mBp");
     t += "\n" + say(lang, {"The 10-year trades ", "El bono a 10 años cotiza ", "Die 10-jährige Rendite liegt ", "Le 10 ans se traite "}) +
-         basisPoints(std::abs(spread)).substr(spread == 0 ? 0 : 1) + " " +
+         unsignedBasisPoints(lang, spread) + " " +
          (spread >= 0 ? say(lang, {"above the 3-month bill: a normal, upward-sloping curve.",
                                    "por encima de la letra a 3 meses: curva normal, con pendiente positiva.",
                                    "über der 3-Monats-Rendite: eine normale, steigende Kurve.",
@@ -242,8 +246,11 @@ Composition composeMacro(const ComposeInput& in) {
       if (k++ >= 8) break;
       const std::string unit = str(e, "unit");
       const int d = unit == "K" ? 0 : 1;
-      auto figure = [&](const char* key) { return has(e, key) ? fixed(num(e, key), d) + unit : std::string("—"); };
-      t += "- " + str(e, "date") + " · " + str(e, "name") + " (" + str(e, "period") + "): ";
+      auto figure = [&](const char* key) {
+        if (!has(e, key)) return std::string("—");
+        return unit == "%" ? percent(num(e, key), d, lang) : grouped(num(e, key), d, lang) + unit;
+      };
+      t += "- " + str(e, "date") + " · " + indicatorName(lang, str(e, "name")) + " (" + releasePeriod(lang, str(e, "period")) + "): ";
       if (e.value("released", false))
         t += say(lang, {"actual ", "dato ", "Ist ", "réel "}) + "**" + figure("actual") + "** " +
              say(lang, {"vs forecast ", "frente a previsión ", "vs. Prognose ", "vs prévision "}) + figure("forecast");

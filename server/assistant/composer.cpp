@@ -40,12 +40,12 @@ std::string str(const json& j, const char* key, std::string fallback) {
   return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
-std::string money(const market::Universe& universe, const std::string& symbol, double value) {
+std::string money(const market::Universe& universe, const std::string& symbol, double value, Lang lang) {
   const market::Asset* a = universe.find(symbol);
-  if (!a) return grouped(value, 2);
+  if (!a) return grouped(value, 2, lang);
   // A currency pair is quoted as a plain rate ("1.16836"), not as money.
   const std::string currency = a->type() == market::AssetType::Forex ? std::string() : a->currency;
-  return price(value, currency, a->priceDecimals, a->quoteUnit);
+  return price(value, currency, a->priceDecimals, a->quoteUnit, lang);
 }
 
 std::string titled(const json& quote) {
@@ -58,18 +58,24 @@ std::string sessionWord(const json& quote) {
   return "in the " + str(quote, "sessionDate") + " session";
 }
 
-std::string rsiReading(double rsi) {
-  if (rsi >= 70) return "overbought territory";
-  if (rsi <= 30) return "oversold territory";
-  if (rsi >= 55) return "positive momentum";
-  if (rsi <= 45) return "soft momentum";
-  return "neutral momentum";
+std::string rsiReading(double rsi, Lang lang) {
+  if (rsi >= 70) return say(lang, {"overbought territory", "zona de sobrecompra", "überkaufter Bereich", "zone de surachat"});
+  if (rsi <= 30) return say(lang, {"oversold territory", "zona de sobreventa", "überverkaufter Bereich", "zone de survente"});
+  if (rsi >= 55) return say(lang, {"positive momentum", "impulso positivo", "positives Momentum", "dynamique positive"});
+  if (rsi <= 45) return say(lang, {"soft momentum", "impulso débil", "schwaches Momentum", "dynamique faible"});
+  return say(lang, {"neutral momentum", "impulso neutral", "neutrales Momentum", "dynamique neutre"});
 }
 
-std::string correlationReading(double c) {
+std::string correlationReading(double c, Lang lang) {
   const double a = std::abs(c);
+  const bool positive = c >= 0;
+  if (lang == Lang::De) return std::string(a >= 0.7 ? "stark" : a >= 0.4 ? "mäßig" : "schwach") + (positive ? " positiv" : " negativ");
+  if (lang == Lang::Es)
+    return std::string(positive ? "positiva" : "negativa") + (a >= 0.7 ? " fuerte" : a >= 0.4 ? " moderada" : " débil");
+  if (lang == Lang::Fr)
+    return std::string(positive ? "positive" : "négative") + (a >= 0.7 ? " forte" : a >= 0.4 ? " modérée" : " faible");
   std::string strength = a >= 0.7 ? "strong" : a >= 0.4 ? "moderate" : "weak";
-  return strength + (c >= 0 ? " positive" : " negative");
+  return strength + (positive ? " positive" : " negative");
 }
 
 }  // namespace compose_parts

@@ -35,7 +35,8 @@ const Phrases kWhy = {"why", "what's moving", "whats moving", "what is moving", 
                       "what's happening", "what is happening", "what's going on", "what is going on", "falling",
                       "dropping", "plunging", "sinking", "tanking", "crashing", "rallying", "surging", "soaring",
                       "jumping", "spiking", "sell-off", "selloff", "slumping", "por qué", "por que", "porque",
-                      "cae", "sube", "baja", "warum"};
+                      "cae", "sube", "baja", "se mueve", "warum", "bewegt sich", "fällt", "steigt", "pourquoi", "bouge",
+                      "baisse", "monte"};
 const Phrases kCompare = {"compare", "comparison", "vs", "versus", "against", "compared", "relative to",
                           "outperform", "outperforming", "better than", "peers", "compara", "comparar", "comparación",
                           "vergleich", "vergleiche", "comparer"};
@@ -45,12 +46,17 @@ const Phrases kAnalysis = {"analyze", "analyse", "analysis", "technical", "techn
                            "outlook", "rsi", "moving average", "moving averages", "support", "resistance", "momentum",
                            "deep dive", "trend", "valuation", "should i buy", "should i sell", "buy or sell",
                            "bullish", "bearish", "thesis", "análisis", "analisis", "analiza", "analizar", "analyse",
-                           "forecast", "prediction", "target"};
+                           "forecast", "prediction", "target", "técnicos", "tecnicos", "analysiere", "technik",
+                           "analyse technique"};
 const Phrases kMovers = {"movers", "mover", "gainers", "gainer", "losers", "loser", "biggest moves", "biggest move",
                          "top stocks", "best performing", "worst performing", "best performers", "worst performers",
                          "most active", "winners", "laggards", "leaders", "top performers", "biggest gainers",
                          "biggest losers", "what's moving", "whats moving", "what is moving", "up the most",
-                         "down the most", "most traded", "suben más", "bajan más", "ganadores", "perdedores"};
+                         "down the most", "most traded", "suben más", "bajan más", "ganadores", "perdedores",
+                         // The analyst's own follow-up chips in Spanish, German and French.
+                         "mayores movimientos", "mayores subidas", "mayores caídas", "größte bewegungen", "größte gewinner",
+                         "größte verlierer", "gewinner", "verlierer", "plus fortes variations", "plus fortes hausses",
+                         "plus fortes baisses"};
 const Phrases kSectorWord = {"sector", "sectors", "industry", "industries", "sectores", "sektor", "sektoren",
                              "secteur", "secteurs"};
 const Phrases kMarket = {"market", "markets", "indices", "indexes", "overview", "summary", "wall street",
@@ -95,7 +101,8 @@ const std::vector<SectorCue>& sectorCues() {
   static const std::vector<SectorCue> cues = {
       {"Technology", "Semiconductors", {"semiconductor", "semiconductors", "chip", "chips", "chipmakers",
                                         "chip stocks", "semis"}},
-      {"Technology", "", {"tech", "technology", "software", "tecnología", "tecnologia", "technologie"}},
+      {"Technology", "", {"tech", "technology", "software", "tecnología", "tecnologia", "technologie", "tecnológico",
+                          "technologiesektor", "technologique"}},
       {"Financial Services", "", {"financials", "financial", "banks", "banking", "bank stocks", "finance",
                                   "bancos", "banca", "banken"}},
       {"Healthcare", "", {"healthcare", "health care", "pharma", "pharmaceutical", "pharmaceuticals", "biotech",
@@ -266,10 +273,10 @@ Understanding understand(const ParsedQuestion& question, const std::vector<ChatT
   }
 
   if (any(lowered, {"losers", "loser", "laggards", "worst", "down the most", "decliners", "bajan más",
-                    "perdedores", "falling the most"}))
+                    "perdedores", "falling the most", "mayores caídas", "verlierer", "plus fortes baisses"}))
     u.moversSide = MoversSide::Losers;
   if (any(lowered, {"gainers", "gainer", "winners", "best", "up the most", "leaders", "advancers", "suben más",
-                    "ganadores"}))
+                    "ganadores", "mayores subidas", "gewinner", "plus fortes hausses"}))
     u.moversSide = u.moversSide == MoversSide::Losers ? MoversSide::Both : MoversSide::Gainers;
   if (any(lowered, {"most active", "most traded", "volume leaders"})) u.moversSide = MoversSide::Active;
   if (any(lowered, {"crypto", "cryptos", "cryptocurrency", "cryptocurrencies", "coins", "criptomonedas"}))

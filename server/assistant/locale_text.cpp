@@ -29,7 +29,7 @@ std::string say(Lang lang, const Words& w) {
 std::string directionIn(Lang lang, double changePercent) {
   if (lang == Lang::En) return direction(changePercent);
   if (std::abs(changePercent) < 0.005) return say(lang, {"flat", "sin cambios", "unverändert", "stable"});
-  const std::string amount = signedPercent(std::abs(changePercent)).substr(1);
+  const std::string amount = signedPercent(std::abs(changePercent), 2, lang).substr(1);
   if (changePercent > 0) return say(lang, {"up ", "sube un ", "steigt um ", "en hausse de "}) + amount;
   return say(lang, {"down ", "baja un ", "fällt um ", "en baisse de "}) + amount;
 }

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace vask::assistant {
+#include "assistant/lang.h"
 
-enum class Lang { En, Es, De, Fr };
+namespace vask::assistant {
 
 // "es", "es-ES", "ES_mx" -> Es; anything unknown -> En.
 Lang langOf(std::string_view locale);

@@ -163,6 +163,13 @@ std::vector<Word> foldedWords(std::string_view text) {
 
 bool isStopWord(std::string_view upper) { return listed(kStopWords, upper); }
 
+namespace {
+// Words of the other interface languages whose accents fold away into a listed name.
+bool isForeignWordNotName(std::string_view original) {
+  return original == "über" || original == "Über";
+}
+}  // namespace
+
 SymbolFinder::SymbolFinder(const market::Universe& universe) : universe_(universe), search_(universe) {
   for (const market::Asset& asset : universe.assets()) {
     const auto shortWords = market::searchWords(market::foldForSearch(asset.shortName));
@@ -266,6 +273,8 @@ SymbolScan SymbolFinder::scan(std::string_view text) const {
       auto it = names_.find(key);
       if (it == names_.end()) continue;
       if (it->second.needsCapital && !ws[w].capitalised) continue;
+      // German "über" folds to a company's name; in a question it is the preposition ("über 6 Monate").
+      if (n == 1 && isForeignWordNotName(text.substr(ws[w].offset, ws[w].length))) continue;
       // "oil stocks", "gold miners": a sector, not the commodity.
       if (w + n < ws.size()) {
         const std::string& next = ws[w + n].folded;

@@ -2,9 +2,12 @@
 // determinism, honest answers, stopping when the client leaves.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "assistant/engine.h"
 #include "assistant/format.h"
 #include "assistant/indicators.h"
+#include "assistant/intent.h"
 #include "assistant/tools.h"
 #include "market/civil_time.h"
 #include "market/history.h"
@@ -316,6 +319,81 @@ TEST(EngineTest, AnswersAndChipsSpeakTheRequestLanguage) {
     for (const auto& chip : a.record.suggestions)
       EXPECT_EQ(std::find(english.record.suggestions.begin(), english.record.suggestions.end(), chip), english.record.suggestions.end())
           << chip;
+  }
+}
+
+TEST(EngineTest, EveryAnswerTypeIsWrittenWhollyInTheRequestLanguage) {
+  struct Case {
+    const char* locale;
+    const char* question;
+    const char* said;  // a sentence part of the analyst's own in that language
+  };
+  const Case cases[] = {
+      {"es", "Analiza los técnicos de NVDA", "**Conclusión:**"},
+      {"de", "Analysiere die Technik von NVDA", "**Fazit:**"},
+      {"fr", "Analyse technique de NVDA", "**À retenir :**"},
+      {"es", "¿Por qué se mueve TSLA hoy?", "Esto es lo que dicen los datos de mercado"},
+      {"de", "Warum bewegt sich TSLA heute?", "Das sagen die Marktdaten"},
+      {"fr", "Pourquoi TSLA bouge aujourd'hui ?", "Voici ce que disent les données de marché"},
+      {"es", "Gráfico de AAPL en 6 meses", "- **Rango:** mínimo "},
+      {"de", "Chart von AAPL über 6 Monate", "- **Spanne:** Tief "},
+      {"fr", "Graphique de AAPL sur 6 mois", "- **Fourchette :** plus bas "},
+      {"es", "Compara AAPL vs MSFT en 6 meses", "Los rendimientos diarios de AAPL y MSFT"},
+      {"de", "Vergleiche AAPL und MSFT über 6 Monate", "Die Tagesrenditen von AAPL und MSFT"},
+      {"fr", "Compare AAPL et MSFT sur 6 mois", "Les rendements quotidiens de AAPL et MSFT"},
+      {"es", "Mayores subidas de hoy", "**Mayores movimientos — acciones de EE. UU.**"},
+      {"de", "Größte Gewinner heute", "**Größte Bewegungen — US-Aktien**"},
+      {"fr", "Plus fortes hausses du jour", "**Plus fortes variations — actions américaines**"},
+      {"es", "¿Cómo va el sector tecnológico?", " acciones de EE. UU. ("},
+      {"de", "Wie läuft der Technologiesektor?", " US-Aktien ("},
+      {"fr", "Comment se porte le secteur technologique ?", " actions américaines ("},
+      {"es", "¿Cómo van los mercados hoy?", "**Mercados ahora**"},
+      {"de", "Wie laufen die Märkte heute?", "**Märkte jetzt**"},
+      {"fr", "Comment vont les marchés aujourd'hui ?", "**Marchés en ce moment**"},
+      {"es", "Perspectivas del FOMC y curva de tipos", "Ventas minoristas (mensual)"},
+      {"de", "FOMC-Ausblick und Zinskurve", "Einzelhandelsumsätze (M/M)"},
+      {"fr", "Perspectives du FOMC et courbe des taux", "Ventes au détail (sur un mois)"},
+  };
+  // Phrases of the English answers; none may be left in another language's answer.
+  const char* english[] = {" is at ",        "Here is",        " over the last ", "Takeaway",     "Market backdrop",
+                           "Top movers",     " advancing",     "Markets right now", " leads (",   " lags",
+                           "Breadth",        "**Price:**",     "Trend and momentum", "Support near", "Daily returns",
+                           "Leader:",        " today",         "Moves are measured", "Volatility (ann.)", "**Range:**",
+                           " stocks average", "(MoM)",         "(YoY)",           "Retail Sales", " did better"};
+  // Percentages take a decimal comma and a no-break space before the sign; no price is written "$162.35".
+  const std::regex localPercent("[0-9],[0-9]+\xC2\xA0%");
+  const std::regex englishNumber("[0-9]\\.[0-9]+%|\\$[0-9]");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.question);
+    const std::string text = ask(c.question, AnswerMode::Fast, c.locale).record.content;
+    EXPECT_NE(text.find(c.said), std::string::npos) << text;
+    for (const char* phrase : english) EXPECT_EQ(text.find(phrase), std::string::npos) << phrase << "\n" << text;
+    EXPECT_TRUE(std::regex_search(text, localPercent)) << text;
+    EXPECT_FALSE(std::regex_search(text, englishNumber)) << text;
+  }
+}
+
+TEST(EngineTest, TranslatedFollowUpChipsAskWhatTheEnglishOnesAsk) {
+  // A chip is sent back as the next question: in every language it must read as the same request.
+  static const SymbolFinder finder(market().universe());
+  const auto read = [](const std::string& q) { return understand(parseQuestion(q), {}, finder); };
+  const char* questions[] = {"What's NVDA doing right now?", "Analyze TSLA", "Why is AAPL down today?", "Chart MSFT over 6 months",
+                             "Top movers today", "How is the tech sector doing?", "How are markets today?",
+                             "Latest news and sentiment on $SPY", "Recent insider trades and 10-Q for META",
+                             "FOMC outlook and yield curve right now"};
+  for (const char* q : questions) {
+    const std::vector<std::string> english = ask(q).record.suggestions;
+    for (const char* locale : {"es", "de", "fr"}) {
+      const std::vector<std::string> chips = ask(q, AnswerMode::Fast, locale).record.suggestions;
+      ASSERT_EQ(chips.size(), english.size()) << q << " " << locale;
+      for (std::size_t i = 0; i < chips.size(); ++i) {
+        SCOPED_TRACE(chips[i] + " / " + english[i]);
+        const Understanding local = read(chips[i]), original = read(english[i]);
+        EXPECT_EQ(intentName(local.intent), intentName(original.intent));
+        EXPECT_EQ(local.symbols, original.symbols);
+        EXPECT_EQ(local.sector, original.sector);
+      }
+    }
   }
 }
 
