@@ -96,7 +96,9 @@ describe('sign-in', () => {
       await page.getByRole('button', { name: 'Send reset link' }).click();
       await page.getByText('Check your email for the reset link.').waitFor();
       const outbox = await (await fetch(`${BASE_URL}/__test/outbox?to=${encodeURIComponent(email)}`)).json();
-      assert.equal(Array.isArray(outbox) ? outbox.length : outbox.messages?.length, 1);
+      // Registration also sends the address confirmation; only the reset mail counts here.
+      const resets = outbox.messages.filter((m) => m.subject === 'Reset your Vask Terminal password');
+      assert.equal(resets.length, 1);
       await page.getByRole('button', { name: 'Back to sign in' }).click();
       await page.getByRole('heading', { name: 'Welcome back' }).waitFor();
     } finally {
