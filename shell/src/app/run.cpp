@@ -32,6 +32,7 @@
 #include "config/shell_config.h"
 #include "crash/crash_reporting.h"
 #include "signin/signin_families.h"
+#include "window/shell_theme.h"
 #include "window/window_commands.h"
 
 namespace vask::app {
@@ -129,6 +130,8 @@ int runApplication(int argc, char** argv, const config::ShellConfig& shellConfig
   QApplication::setApplicationVersion(QString::fromUtf8(config::kVersion.data()));
   QApplication::setDesktopFileName(QStringLiteral("vask-terminal"));
   QApplication app(argc, argv);
+  // Before any widget exists, so the window and its menus are dark from their first frame.
+  window::applyShellTheme(app);
 
   const QString dataDir = applicationDataDir();
   bridge::CommandRouter router(bridge::CommandGrant::forMainWindow(config::kTestHooks));
