@@ -71,7 +71,7 @@ async function startServer(dataDir) {
   for (let i = 0; i < 400; i++) {
     try {
       const res = await fetch(`${url}/updater/latest`);
-      if (res.status === 200) return { url, stop: () => proc.kill('SIGTERM') };
+      if (res.status === 200) return { url, stop: () => proc.kill('SIGTERM'), kill: () => proc.kill('SIGKILL') };
     } catch {
       /* not listening yet */
     }
@@ -200,9 +200,13 @@ describe('desktop update', () => {
     assert.deepEqual(await page.evaluate(toastTexts('success')), ["You're running the latest version."]);
     assert.equal(await page.evaluate(bannerState), null);
 
-    server.stop();
+    // Gone at once: a server shutting down gracefully keeps answering the shell's open connection.
+    server.kill();
     serverRunning = false;
-    await sleep(300);
+    for (let refused = false, i = 0; !refused && i < 200; i++) {
+      refused = await fetch(`${server.url}/updater/latest`).then(() => false, () => true);
+      if (!refused) await sleep(50);
+    }
     await chooseCheckForUpdates(page);
     await waitFor(page, `${toastTexts('error')}.length > 0`, 30000);
     assert.deepEqual(await page.evaluate(toastTexts('error')), [
