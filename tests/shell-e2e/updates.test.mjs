@@ -71,7 +71,7 @@ async function startServer(dataDir) {
   for (let i = 0; i < 400; i++) {
     try {
       const res = await fetch(`${url}/updater/latest`);
-      if (res.status === 200) return { url, stop: () => proc.kill('SIGTERM') };
+      if (res.status === 200) return { url, stop: () => proc.kill('SIGTERM'), kill: () => proc.kill('SIGKILL') };
     } catch {
       /* not listening yet */
     }
@@ -126,6 +126,8 @@ function consoleLines(page) {
 const chooseCheckForUpdates = (page) =>
   page.evaluate(`window.__VASK_INTERNALS__.invoke('plugin:__test|trigger_menu', { id: 'check_for_updates' })`);
 const bannerState = `document.querySelector('[data-testid="update-banner"]')?.getAttribute('data-state') ?? null`;
+/** The texts of the toasts on screen of one kind ("success", "info", "error"). */
+const toastTexts = (kind) => `[...document.querySelectorAll('[data-kind="${kind}"]')].map((t) => t.textContent)`;
 const clickUpdateNow = `(() => { const b = [...document.querySelectorAll('[data-testid="update-banner"] button')].find((x) => x.textContent === 'Update now'); b?.click(); return Boolean(b); })()`;
 
 describe('desktop update', () => {
@@ -161,6 +163,7 @@ describe('desktop update', () => {
     await chooseCheckForUpdates(page);
     await waitFor(page, `${bannerState} === 'available'`, 30000);
     assert.ok(await page.evaluate(`document.querySelector('[data-testid="update-banner"]').textContent.includes('New update available')`));
+    assert.deepEqual(await page.evaluate(toastTexts('info')), [`Version ${VERSION_B} is available.`]);
     assert.ok(await page.evaluate(clickUpdateNow));
 
     // A restarts: it ends by itself once B is in place.
@@ -177,6 +180,39 @@ describe('desktop update', () => {
     const check = await b.evaluate(`window.__VASK_INTERNALS__.invoke('plugin:updater|check')`);
     assert.deepEqual(check, { available: false, currentVersion: VERSION_B });
     b.close();
+  });
+
+  test('the menu check says so when the copy is current, and when the release server is gone', { timeout: 120000 }, async () => {
+    // The latest release on offer is the installed version itself.
+    const serverData = path.join(work, 'server-current');
+    publishRelease(work, serverData, key, VERSION_A);
+    const server = await startServer(serverData);
+    let serverRunning = true;
+    cleanups.push(() => serverRunning && server.stop());
+    const root = installApplication(path.join(work, 'apps-current'), VERSION_A);
+    const env = { VASK_TEST_API_URL: server.url, VASK_TEST_UPDATER_PUBKEY: key.configured };
+    const a = await launchInstalled(root, { env, dataDir: path.join(work, 'data-current'), port: await freePort() });
+    cleanups.push(() => a.proc.kill('SIGKILL'));
+
+    const page = await openPage(a.target);
+    await chooseCheckForUpdates(page);
+    await waitFor(page, `${toastTexts('success')}.length > 0`, 30000);
+    assert.deepEqual(await page.evaluate(toastTexts('success')), ["You're running the latest version."]);
+    assert.equal(await page.evaluate(bannerState), null);
+
+    // Gone at once: a server shutting down gracefully keeps answering the shell's open connection.
+    server.kill();
+    serverRunning = false;
+    for (let refused = false, i = 0; !refused && i < 200; i++) {
+      refused = await fetch(`${server.url}/updater/latest`).then(() => false, () => true);
+      if (!refused) await sleep(50);
+    }
+    await chooseCheckForUpdates(page);
+    await waitFor(page, `${toastTexts('error')}.length > 0`, 30000);
+    assert.deepEqual(await page.evaluate(toastTexts('error')), [
+      "Couldn't reach the update server. Check your connection and try again.",
+    ]);
+    page.close();
   });
 
   test('a tampered package leaves version A running with the error', { timeout: 180000 }, async () => {

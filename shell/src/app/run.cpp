@@ -19,6 +19,7 @@
 #include "app/event_commands.h"
 #include "app/main_window.h"
 #include "app/platform_services.h"
+#include "app/quiet_logging.h"
 #include "app/relaunch.h"
 #include "app/shell_runtime.h"
 #include "app/test_hooks.h"
@@ -29,9 +30,11 @@
 #include "config/app_identity.h"
 #include "config/build_config.h"
 #include "config/devtools_scrub.h"
+#include "config/log_filter.h"
 #include "config/shell_config.h"
 #include "crash/crash_reporting.h"
 #include "signin/signin_families.h"
+#include "window/shell_theme.h"
 #include "window/window_commands.h"
 
 namespace vask::app {
@@ -122,6 +125,7 @@ namespace {
 
 int runApplication(int argc, char** argv, const config::ShellConfig& shellConfig, std::string& relaunch) {
   // 3: the application object (the scheme must be known to the web engine before it exists).
+  installLogFilter(config::takeVerboseRequest(argc, argv));
   prepareWebEngineEnvironment(argc, argv);
   assets::AssetSchemeHandler::registerScheme();
   QApplication::setApplicationName(QString::fromUtf8(config::kPackageName.data()));
@@ -129,6 +133,8 @@ int runApplication(int argc, char** argv, const config::ShellConfig& shellConfig
   QApplication::setApplicationVersion(QString::fromUtf8(config::kVersion.data()));
   QApplication::setDesktopFileName(QStringLiteral("vask-terminal"));
   QApplication app(argc, argv);
+  // Before any widget exists, so the window and its menus are dark from their first frame.
+  window::applyShellTheme(app);
 
   const QString dataDir = applicationDataDir();
   bridge::CommandRouter router(bridge::CommandGrant::forMainWindow(config::kTestHooks));

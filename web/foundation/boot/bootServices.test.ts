@@ -20,7 +20,7 @@ vi.mock('../marketConfig/marketConfigStore', () => ({
 }));
 vi.mock('../appConfig/announcementStore', () => ({ useAnnouncementStore: { getState: () => ({ fetchConfig: async () => {} }) } }));
 vi.mock('./analyticsStartup', () => ({ recordAppOpen: () => () => {}, flushAnalyticsOnLeave: () => () => {} }));
-vi.mock('../updates/updateService', () => ({ checkForUpdates: vi.fn(async () => {}) }));
+vi.mock('../updates/updateService', () => ({ checkForUpdates: vi.fn(async () => {}), checkForUpdatesOnRequest: vi.fn(async () => {}) }));
 vi.mock('../shell/bridge', () => ({ listen: vi.fn(async () => () => {}) }));
 
 afterEach(() => {

@@ -11,7 +11,7 @@ import { platformFlags } from '../config/platform';
 import { useMarketConfigStore } from '../marketConfig/marketConfigStore';
 import { startSessionRestore, useAuthStore } from '../session/authStore';
 import { listen, type Unlisten } from '../shell/bridge';
-import { checkForUpdates } from '../updates/updateService';
+import { checkForUpdates, checkForUpdatesOnRequest } from '../updates/updateService';
 import { flushAnalyticsOnLeave, recordAppOpen } from './analyticsStartup';
 
 export const SESSION_WATCHDOG_MS = 4000;
@@ -50,7 +50,7 @@ function startUpdateTriggers(): () => void {
   if (!updatesAllowed()) return () => {};
   let stopped = false;
   let unlisten: Unlisten | null = null;
-  listen(MENU_CHECK_FOR_UPDATES, () => void checkForUpdates())
+  listen(MENU_CHECK_FOR_UPDATES, () => void checkForUpdatesOnRequest())
     .then((fn) => {
       if (stopped) fn();
       else unlisten = fn;

@@ -9,6 +9,7 @@ import { distributionId } from '../config/distribution';
 import { reportError } from '../errorReporting/errorReporting';
 import type { ErrorReportContext } from '../errorReporting/types';
 import { isInShell } from '../shell/bridge';
+import type { CheckOutcome } from './checkOutcome';
 import { shellUpdater, type UpdateHandle, type UpdaterBackend } from './shellUpdater';
 import { applyDownloadEvent, errorMessage, isNetworkFailure, NO_PROGRESS, type UpdateStatus } from './updateLogic';
 import { registerUpdateService } from './updateService';
@@ -22,7 +23,8 @@ export interface UpdateState {
   error: string | null;
   /** The updater's handle on the offered update, kept for the installation. */
   handle: UpdateHandle | null;
-  checkForUpdates: () => Promise<void>;
+  /** Never rejects: a failure ends in "idle" with `error` set, and in a `failed` outcome. */
+  checkForUpdates: () => Promise<CheckOutcome>;
   downloadAndInstall: () => Promise<void>;
   dismiss: () => void;
 }
@@ -51,20 +53,26 @@ export function createUpdateStore(deps: UpdateStoreDeps): UpdateStore {
     checkForUpdates: async () => {
       if (deps.isMicrosoftStoreBuild() || !deps.inShell()) {
         set({ status: 'idle', error: null });
-        return;
+        return { kind: 'unsupported' };
       }
       const { status } = get();
-      if (status === 'checking' || status === 'downloading') return;
+      if (status === 'checking') return { kind: 'busy', installing: false };
+      if (status === 'downloading' || status === 'ready') return { kind: 'busy', installing: true };
       set({ status: 'checking', error: null, availableVersion: null, handle: null });
       try {
         const offer = await deps.backend.check();
-        if (offer) set({ status: 'available', availableVersion: offer.version, releaseNotes: offer.body ?? null, handle: offer.handle });
-        else set({ status: 'idle' });
+        if (offer) {
+          set({ status: 'available', availableVersion: offer.version, releaseNotes: offer.body ?? null, handle: offer.handle });
+          return { kind: 'available', version: offer.version };
+        }
+        set({ status: 'idle' });
+        return { kind: 'upToDate' };
       } catch (error) {
         const message = errorMessage(error);
         console.warn('[Updater] check failed:', message);
         if (!isNetworkFailure(message)) deps.report(error, updaterContext('check'));
         set({ status: 'idle', error: message });
+        return { kind: 'failed', message };
       }
     },
 

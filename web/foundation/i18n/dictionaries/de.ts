@@ -27,6 +27,16 @@ export const de = {
       updateNow: 'Jetzt aktualisieren',
       installing: 'Update wird installiert... {progress}%',
     },
+    check: {
+      upToDate: 'Du verwendest die neueste Version.',
+      available: 'Version {version} ist verfügbar.',
+      checking: 'Es wird bereits nach Updates gesucht…',
+      installing: 'Ein Update wird bereits installiert.',
+      unsupported: 'Diese Version wird über den Store aktualisiert, aus dem sie stammt.',
+      offline: 'Der Update-Server ist nicht erreichbar. Prüfe deine Verbindung und versuche es erneut.',
+      failed: 'Die Suche nach Updates ist fehlgeschlagen: {reason}',
+      unknownReason: 'unbekannter Fehler',
+    },
   },
   portfolio: {
     error: {

@@ -27,6 +27,16 @@ export const en = {
       updateNow: 'Update now',
       installing: 'Installing update... {progress}%',
     },
+    check: {
+      upToDate: "You're running the latest version.",
+      available: 'Version {version} is available.',
+      checking: 'Already checking for updates…',
+      installing: 'An update is already being installed.',
+      unsupported: 'This version is updated through the store it came from.',
+      offline: "Couldn't reach the update server. Check your connection and try again.",
+      failed: "Couldn't check for updates: {reason}",
+      unknownReason: 'unknown error',
+    },
   },
   portfolio: {
     error: {

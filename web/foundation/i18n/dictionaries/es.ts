@@ -27,6 +27,16 @@ export const es = {
       updateNow: 'Actualizar ahora',
       installing: 'Instalando actualización... {progress}%',
     },
+    check: {
+      upToDate: 'Tienes la versión más reciente.',
+      available: 'La versión {version} está disponible.',
+      checking: 'Ya se están buscando actualizaciones…',
+      installing: 'Ya se está instalando una actualización.',
+      unsupported: 'Esta versión se actualiza desde la tienda de la que procede.',
+      offline: 'No se pudo conectar con el servidor de actualizaciones. Comprueba tu conexión e inténtalo de nuevo.',
+      failed: 'No se pudieron buscar actualizaciones: {reason}',
+      unknownReason: 'error desconocido',
+    },
   },
   portfolio: {
     error: {

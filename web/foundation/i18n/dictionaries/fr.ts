@@ -27,6 +27,16 @@ export const fr = {
       updateNow: 'Mettre à jour maintenant',
       installing: 'Installation de la mise à jour... {progress}%',
     },
+    check: {
+      upToDate: 'Vous utilisez la dernière version.',
+      available: 'La version {version} est disponible.',
+      checking: 'Recherche de mises à jour déjà en cours…',
+      installing: 'Une mise à jour est déjà en cours d’installation.',
+      unsupported: 'Cette version est mise à jour par la boutique dont elle provient.',
+      offline: 'Impossible de joindre le serveur de mises à jour. Vérifiez votre connexion et réessayez.',
+      failed: 'Impossible de rechercher des mises à jour : {reason}',
+      unknownReason: 'erreur inconnue',
+    },
   },
   portfolio: {
     error: {
