@@ -191,10 +191,12 @@ void applyConfigFile(Config& config) {
       positiveInt(config.threads);
       if (config.threads < 2) throw bad(key, "at least 2");
     } else if (key == "maxConnections" || key == "maxConnectionsPerAddress" || key == "maxKeepAliveRequests" ||
-               key == "maxStreamsPerUser") {
+               key == "maxStreamsPerUser" || key == "headerTimeoutMs" || key == "idleTimeoutMs") {
       int& field = key == "maxConnections"             ? config.maxConnections
                    : key == "maxConnectionsPerAddress" ? config.maxConnectionsPerAddress
                    : key == "maxKeepAliveRequests"     ? config.maxKeepAliveRequests
+                   : key == "headerTimeoutMs"          ? config.headerTimeoutMs
+                   : key == "idleTimeoutMs"            ? config.idleTimeoutMs
                                                        : config.maxStreamsPerUser;
       positiveInt(field);
       if (field < 1) throw bad(key, "at least 1");

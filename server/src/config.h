@@ -50,6 +50,8 @@ struct Config {
   int maxConnectionsPerAddress = 256;
   int maxKeepAliveRequests = 1000;
   int maxStreamsPerUser = 8;
+  int headerTimeoutMs = 10'000;  // from a request's first byte to the end of its header
+  int idleTimeoutMs = 60'000;    // a kept-alive connection without a request
   // Host names (optionally "name:port") this server answers to besides its own address,
   // localhost and the host of publicUrl; anything else is refused (DNS rebinding).
   std::vector<std::string> allowedHosts;

@@ -105,6 +105,8 @@ HttpServer::HttpServer(ServerDeps deps)
   limits.maxConnections = deps_.config.maxConnections;
   limits.maxConnectionsPerAddress = deps_.config.maxConnectionsPerAddress;
   limits.maxKeepAliveRequests = deps_.config.maxKeepAliveRequests;
+  limits.headerTimeout = std::chrono::milliseconds(deps_.config.headerTimeoutMs);
+  limits.idleTimeout = std::chrono::milliseconds(deps_.config.idleTimeoutMs);
   beast_ = std::make_unique<BeastTransport>(
       limits, [this](httplib::Request& req, httplib::Response& res) { serve(req, res); },
       [this](std::string_view method, std::string_view target) { return bodyLimitFor(method, target); });
@@ -187,7 +189,7 @@ int HttpServer::bind(const std::string& host, int port) {
   if (port_ <= 0) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
   cors_.addServedOrigins(host, port_);
   std::vector<std::string> names = deps_.config.allowedHosts;
-  names.push_back(host);
+  names.push_back((host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port_));
   if (!deps_.config.publicUrl.empty()) names.push_back(hostOfUrl(deps_.config.publicUrl));
   hosts_ = HostAllowList(port_, names);
   return port_;
