@@ -1,9 +1,11 @@
 // Writers for answers about one or a few assets: quote, analysis, why it moves, chart, comparison.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "assistant/charts.h"
 #include "assistant/compose_parts.h"
+#include "assistant/locale_text.h"
 #include "assistant/text_util.h"
 
 namespace vask::assistant::compose_parts {
@@ -59,50 +61,112 @@ std::string technicalLine(const ComposeInput& in, const json& t) {
   return line.empty() ? line : line + ".";
 }
 
-std::vector<std::string> assetSuggestions(const std::string& sym, Intent intent) {
+std::vector<std::string> assetSuggestions(const std::string& sym, Intent intent, Lang lang) {
+  const std::string why = say(lang, {"Why is " + sym + " moving today?", "¿Por qué se mueve " + sym + " hoy?",
+                                     "Warum bewegt sich " + sym + " heute?", "Pourquoi " + sym + " bouge aujourd'hui ?"});
+  const std::string chart6m = say(lang, {"Chart " + sym + " over 6 months", "Gráfico de " + sym + " en 6 meses",
+                                         "Chart von " + sym + " über 6 Monate", "Graphique de " + sym + " sur 6 mois"});
+  const std::string chart1y = say(lang, {"Chart " + sym + " over 1 year", "Gráfico de " + sym + " en 1 año",
+                                         "Chart von " + sym + " über 1 Jahr", "Graphique de " + sym + " sur 1 an"});
+  const std::string peers = say(lang, {"Compare " + sym + " with its peers", "Compara " + sym + " con sus comparables",
+                                       "Vergleiche " + sym + " mit seinen Wettbewerbern", "Compare " + sym + " à ses pairs"});
+  const std::string tech = say(lang, {"Analyze " + sym + " technicals", "Analiza los técnicos de " + sym,
+                                      "Analysiere die Technik von " + sym, "Analyse technique de " + sym});
+  const std::string movers = say(lang, {"Top movers today", "Mayores movimientos de hoy", "Größte Bewegungen heute",
+                                        "Plus fortes variations du jour"});
+  const std::string news = say(lang, {"Latest news and sentiment on " + sym, "Noticias y sentimiento recientes de " + sym,
+                                      "Neueste Nachrichten und Stimmung zu " + sym, "Dernières actualités et sentiment sur " + sym});
   switch (intent) {
-    case Intent::Quote: return {"Why is " + sym + " moving today?", "Chart " + sym + " over 6 months", "Compare " + sym + " with its peers"};
-    case Intent::Analysis: return {"Compare " + sym + " with its peers", "Chart " + sym + " over 1 year", "Why is " + sym + " moving today?"};
-    case Intent::WhyMoving: return {"Analyze " + sym + " technicals", "Compare " + sym + " with its peers", "Top movers today"};
-    case Intent::Chart: return {"Analyze " + sym + " technicals", "Why is " + sym + " moving today?", "Compare " + sym + " with its peers"};
-    default: return {"What's " + sym + " doing right now?", "Top movers today", "How are markets today?"};
+    case Intent::Quote: return {why, chart6m, news};
+    case Intent::Analysis: return {peers, chart1y, why};
+    case Intent::WhyMoving: return {tech, news, movers};
+    case Intent::Chart: return {tech, why, peers};
+    default:
+      return {say(lang, {"What's " + sym + " doing right now?", "¿Qué hace " + sym + " ahora mismo?", "Was macht " + sym + " gerade?",
+                         "Que fait " + sym + " en ce moment ?"}),
+              movers,
+              say(lang, {"How are markets today?", "¿Cómo van los mercados hoy?", "Wie laufen die Märkte heute?",
+                         "Comment vont les marchés aujourd'hui ?"})};
   }
 }
 
 }  // namespace
 
+// A yield's move is told in basis points (hundredths of a percentage point), not as a percent of itself.
+bool isYield(const json& quote) { return str(quote, "unit") == "percent"; }
+std::string yieldMove(Lang lang, double changePoints) {
+  char bp[32];
+  std::snprintf(bp, sizeof bp, "%+.1f bp", changePoints * 100);
+  if (std::abs(changePoints) < 0.0005) return say(lang, {"flat", "sin cambios", "unverändert", "stable"});
+  return say(lang, {changePoints > 0 ? "up " : "down ", changePoints > 0 ? "sube " : "baja ", changePoints > 0 ? "steigt um " : "fällt um ",
+                    changePoints > 0 ? "en hausse de " : "en baisse de "}) + std::string(bp + 1);
+}
+
+std::string sessionWordIn(Lang lang, const json& q) {
+  if (str(q, "marketState") == "REGULAR") return say(lang, {"today", "hoy", "heute", "aujourd'hui"});
+  return say(lang, {"in the ", "en la sesión del ", "in der Sitzung vom ", "lors de la séance du "}) + str(q, "sessionDate") +
+         say(lang, {" session", "", "", ""});
+}
+
+std::string sessionLineIn(Lang lang, const json& q) {
+  if (lang == Lang::En) return sessionLine(q);
+  const std::string state = str(q, "marketState");
+  std::string line;
+  if (state == "REGULAR") {
+    line = say(lang, {"", "La sesión de ", "Der Handel an der ", "La séance de "}) + str(q, "exchange") +
+           say(lang, {"", " está abierta", " läuft", " est ouverte"});
+  } else {
+    line = say(lang, {"", "La sesión de ", "Der Handel an der ", "La séance de "}) + str(q, "exchange") +
+           say(lang, {"", " está cerrada; el precio es el cierre del ", " ist geschlossen; der Kurs ist der Schluss vom ",
+                      " est fermée ; le cours est la clôture du "}) + str(q, "sessionDate");
+  }
+  return line + say(lang, {"", ". Datos del mercado simulado de Vask a las ", ". Daten aus Vasks simuliertem Markt, Stand ",
+                           ". Données du marché simulé de Vask à "}) + clockOf(q) + ".";
+}
+
 Composition composeQuote(const ComposeInput& in) {
   Composition c;
+  const Lang lang = in.lang;
   const json* q = output(in.steps, {"get_realtime_quote", "get_crypto_quote", "get_forex_quote", "get_commodity_quote"});
   if (!q) return c;
   const std::string sym = str(*q, "symbol");
   const auto m = [&](double v) { return money(in.universe, sym, v); };
-  std::string t = titled(*q) + " is at **" + m(num(*q, "price")) + "**, " + direction(num(*q, "changePercent")) +
-                  " (" + signedNumber(num(*q, "change"), std::max(2, in.universe.find(sym) ? in.universe.find(sym)->priceDecimals : 2)) +
-                  ") " + sessionWord(*q) + ".\n\n";
-  t += "| Metric | Value |\n|---|---|\n";
-  t += "| Open | " + m(num(*q, "open")) + " |\n";
-  t += "| Day range | " + m(num(*q, "low")) + " – " + m(num(*q, "high")) + " |\n";
-  t += "| Previous close | " + m(num(*q, "previousClose")) + " |\n";
-  t += "| 52-week range | " + m(num(*q, "week52Low")) + " – " + m(num(*q, "week52High")) + " |\n";
-  if (auto v = volumeLine(*q); !v.empty()) t += "| Volume | " + v + " |\n";
-  if (has(*q, "marketCap")) t += "| Market value | " + compactMoney(num(*q, "marketCap"), str(*q, "currency")) + " |\n";
+  const bool yield = isYield(*q);
+  const int decimals = std::max(2, in.universe.find(sym) ? in.universe.find(sym)->priceDecimals : 2);
+  std::string t = titled(*q) + say(lang, {" is at **", " cotiza a **", " steht bei **", " est à **"}) + m(num(*q, "price")) + "**, " +
+                  (yield ? yieldMove(lang, num(*q, "change"))
+                         : directionIn(lang, num(*q, "changePercent")) + " (" + signedNumber(num(*q, "change"), decimals) + ")") +
+                  " " + sessionWordIn(lang, *q) + ".\n\n";
+  t += "| " + say(lang, {"Metric", "Dato", "Kennzahl", "Indicateur"}) + " | " + say(lang, {"Value", "Valor", "Wert", "Valeur"}) + " |\n|---|---|\n";
+  t += "| " + say(lang, {"Open", "Apertura", "Eröffnung", "Ouverture"}) + " | " + m(num(*q, "open")) + " |\n";
+  t += "| " + say(lang, {"Day range", "Rango del día", "Tagesspanne", "Fourchette du jour"}) + " | " + m(num(*q, "low")) + " – " + m(num(*q, "high")) + " |\n";
+  t += "| " + say(lang, {"Previous close", "Cierre anterior", "Vortagesschluss", "Clôture précédente"}) + " | " + m(num(*q, "previousClose")) + " |\n";
+  t += "| " + say(lang, {"52-week range", "Rango de 52 semanas", "52-Wochen-Spanne", "Fourchette sur 52 semaines"}) + " | " +
+       m(num(*q, "week52Low")) + " – " + m(num(*q, "week52High")) + " |\n";
+  if (auto v = volumeLine(*q); !v.empty()) t += "| " + say(lang, {"Volume", "Volumen", "Volumen", "Volume"}) + " | " + v + " |\n";
+  if (has(*q, "marketCap"))
+    t += "| " + say(lang, {"Market value", "Capitalización", "Marktwert", "Capitalisation"}) + " | " +
+         compactMoney(num(*q, "marketCap"), str(*q, "currency")) + " |\n";
   if (has(*q, "extendedHours")) {
     const json& e = (*q)["extendedHours"];
-    t += "| " + std::string(str(e, "session") == "pre" ? "Pre-market" : "After hours") + " | " + m(num(e, "price")) +
-         " (" + signedPercent(num(e, "changePercent")) + ") |\n";
+    t += "| " + (str(e, "session") == "pre" ? say(lang, {"Pre-market", "Preapertura", "Vorbörse", "Pré-marché"})
+                                            : say(lang, {"After hours", "Después del cierre", "Nachbörse", "Après-bourse"})) +
+         " | " + m(num(e, "price")) + " (" + signedPercent(num(e, "changePercent")) + ") |\n";
   }
   t += "\n";
   if (const json* h = output(in.steps, {"get_historical_bars"}); h && has(*h, "summary")) {
     const json& s = (*h)["summary"];
-    t += "Over the last " + str(*h, "range") + " " + sym + " is " + direction(num(s, "changePercent")) +
-         ", trading between " + m(num(s, "low")) + " and " + m(num(s, "high")) + ". ";
+    const std::string move = yield ? yieldMove(lang, num(s, "lastClose") - num(s, "firstClose")) : directionIn(lang, num(s, "changePercent"));
+    t += say(lang, {"Over the last ", "En el último periodo de ", "In den letzten ", "Sur les derniers "}) + str(*h, "range") + " " + sym +
+         say(lang, {" is ", ": ", ": ", " : "}) + move + say(lang, {", trading between ", ", entre ", ", zwischen ", ", entre "}) +
+         m(num(s, "low")) + say(lang, {" and ", " y ", " und ", " et "}) + m(num(s, "high")) + ". ";
   }
-  if (const json* tech = output(in.steps, {"get_technical_summary"})) t += technicalLine(in, *tech) + " ";
-  t += sessionLine(*q);
+  if (lang == Lang::En)
+    if (const json* tech = output(in.steps, {"get_technical_summary"})) t += technicalLine(in, *tech) + " ";
+  t += sessionLineIn(lang, *q);
   c.text = t;
   if (const json* h = output(in.steps, {"get_historical_bars"}); h && !(*h)["bars"].empty()) c.chartData = candlestickChart(*h, *q);
-  c.suggestions = assetSuggestions(sym, Intent::Quote);
+  c.suggestions = assetSuggestions(sym, Intent::Quote, in.lang);
   return c;
 }
 
@@ -127,12 +191,11 @@ Composition composeChart(const ComposeInput& in) {
   t += "- **Range:** low " + m(lo) + " (" + lowDate + ") to high " + m(hi) + " (" + highDate + ").\n";
   if (q) t += "- **Latest:** " + m(num(*q, "price")) + ", " + direction(num(*q, "changePercent")) + " " + sessionWord(*q) + ".\n";
   if (const json* tech = output(in.steps, {"get_technical_summary"})) t += "- **Trend:** " + technicalLine(in, *tech) + "\n";
-  t += "\nThe chart shows daily candles with volume";
+  // The answer describes the figures only: whether a chart is drawn is the client's affair.
   const json chart = candlestickChart(*h, q ? *q : json::object());
-  t += chart.contains("indicatorSeries") ? " and the moving averages that fit the window." : ".";
   c.text = t;
   c.chartData = chart;
-  c.suggestions = assetSuggestions(sym, Intent::Chart);
+  c.suggestions = assetSuggestions(sym, Intent::Chart, in.lang);
   return c;
 }
 
@@ -249,7 +312,7 @@ Composition composeAnalysis(const ComposeInput& in) {
   }
   c.text = t;
   if (h && !(*h)["bars"].empty()) c.chartData = candlestickChart(*h, *q);
-  c.suggestions = assetSuggestions(sym, Intent::Analysis);
+  c.suggestions = assetSuggestions(sym, Intent::Analysis, in.lang);
   return c;
 }
 
@@ -326,7 +389,7 @@ Composition composeWhyMoving(const ComposeInput& in) {
        "from prices and volume alone.";
   c.text = t;
   if (const json* h = output(in.steps, {"get_historical_bars"}); h && !(*h)["bars"].empty()) c.chartData = candlestickChart(*h, *q);
-  c.suggestions = assetSuggestions(sym, Intent::WhyMoving);
+  c.suggestions = assetSuggestions(sym, Intent::WhyMoving, in.lang);
   return c;
 }
 
@@ -376,10 +439,14 @@ Composition composeCompare(const ComposeInput& in) {
   auto wild = std::max_element(rows.begin(), rows.end(), [](const json& a, const json& b) {
     return num(a["metrics"], "volatility") < num(b["metrics"], "volatility");
   });
-  t += "- **" + str(*best, "symbol") + "** did best over " + range + " (" + signedPercent(num((*best)["metrics"], "periodReturn")) +
-       "), **" + str(*worst, "symbol") + "** worst (" + signedPercent(num((*worst)["metrics"], "periodReturn")) + ").\n";
-  t += "- " + str(*calm, "symbol") + " was the steadiest (volatility " + grouped(num((*calm)["metrics"], "volatility"), 1) +
-       "%), " + str(*wild, "symbol") + " the most volatile (" + grouped(num((*wild)["metrics"], "volatility"), 1) + "%).\n";
+  // "Best" and "worst" rank three or more; two assets are simply better and worse.
+  const bool ranking = rows.size() > 2;
+  t += "- **" + str(*best, "symbol") + "** did " + (ranking ? "best" : "better") + " over " + range + " (" +
+       signedPercent(num((*best)["metrics"], "periodReturn")) + "), **" + str(*worst, "symbol") + "** " +
+       (ranking ? "worst" : "less well") + " (" + signedPercent(num((*worst)["metrics"], "periodReturn")) + ").\n";
+  t += "- " + str(*calm, "symbol") + " was the " + (ranking ? "steadiest" : "steadier") + " (volatility " +
+       grouped(num((*calm)["metrics"], "volatility"), 1) + "%), " + str(*wild, "symbol") + " the " +
+       (ranking ? "most volatile" : "more volatile") + " (" + grouped(num((*wild)["metrics"], "volatility"), 1) + "%).\n";
   const json& matrix = (*cmp)["correlation"]["matrix"];
   if (matrix.size() >= 2 && matrix[0].size() >= 2 && matrix[0][1].is_number()) {
     const double r = matrix[0][1].get<double>();
@@ -394,8 +461,7 @@ Composition composeCompare(const ComposeInput& in) {
   }
   c.text = t;
   c.chartData = comparisonCharts(*cmp);
-  c.suggestions = {"Chart " + syms[0] + " over 1 year", "Analyze " + syms[0] + " technicals",
-                   "Why is " + syms[std::min<std::size_t>(1, syms.size() - 1)] + " moving today?"};
+  c.suggestions = assetSuggestions(syms[0], Intent::Analysis, in.lang);
   return c;
 }
 

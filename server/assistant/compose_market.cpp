@@ -3,8 +3,19 @@
 
 #include "assistant/charts.h"
 #include "assistant/compose_parts.h"
+#include "assistant/locale_text.h"
 
 namespace vask::assistant::compose_parts {
+
+namespace {
+std::string marketsToday(Lang lang) {
+  return say(lang, {"How are markets today?", "¿Cómo van los mercados hoy?", "Wie laufen die Märkte heute?",
+                    "Comment vont les marchés aujourd'hui ?"});
+}
+std::string moversToday(Lang lang) {
+  return say(lang, {"Top movers today", "Mayores movimientos de hoy", "Größte Bewegungen heute", "Plus fortes variations du jour"});
+}
+}  // namespace
 
 namespace {
 
@@ -65,11 +76,19 @@ Composition composeMovers(const ComposeInput& in) {
   if (!rows.empty()) c.chartData = moversTable(*mv);
   const json* up = firstOfSide(rows, "gainer");
   const json* down = firstOfSide(rows, "loser");
-  if (up) c.suggestions.push_back("Why is " + str(*up, "symbol") + " up today?");
-  if (down) c.suggestions.push_back("Why is " + str(*down, "symbol") + " down today?");
-  if (!down) c.suggestions.push_back("Top losers today");
-  if (!up) c.suggestions.push_back("Top gainers today");
-  c.suggestions.push_back("How are markets today?");
+  if (up) {
+    const std::string s = str(*up, "symbol");
+    c.suggestions.push_back(say(in.lang, {"Why is " + s + " up today?", "¿Por qué sube " + s + " hoy?", "Warum steigt " + s + " heute?",
+                                          "Pourquoi " + s + " monte aujourd'hui ?"}));
+  }
+  if (down) {
+    const std::string s = str(*down, "symbol");
+    c.suggestions.push_back(say(in.lang, {"Why is " + s + " down today?", "¿Por qué baja " + s + " hoy?", "Warum fällt " + s + " heute?",
+                                          "Pourquoi " + s + " baisse aujourd'hui ?"}));
+  }
+  if (!down) c.suggestions.push_back(say(in.lang, {"Top losers today", "Mayores caídas de hoy", "Größte Verlierer heute", "Plus fortes baisses du jour"}));
+  if (!up) c.suggestions.push_back(say(in.lang, {"Top gainers today", "Mayores subidas de hoy", "Größte Gewinner heute", "Plus fortes hausses du jour"}));
+  c.suggestions.push_back(marketsToday(in.lang));
   return c;
 }
 
@@ -91,8 +110,10 @@ Composition composeSector(const ComposeInput& in) {
       t += " |\n";
     }
     t += "\n**" + str(rows.front(), "sector") + "** leads and **" + str(rows.back(), "sector") + "** lags.";
-    c.suggestions = {"How is the " + str(rows.front(), "sector") + " sector doing?", "Top movers today",
-                     "How are markets today?"};
+    const std::string lead = str(rows.front(), "sector");
+    c.suggestions = {say(in.lang, {"How is the " + lead + " sector doing?", "¿Cómo va el sector " + lead + "?",
+                                   "Wie läuft der Sektor " + lead + "?", "Comment se porte le secteur " + lead + " ?"}),
+                     moversToday(in.lang), marketsToday(in.lang)};
   } else {
     const std::string group = has(*sec, "industry") ? str(*sec, "industry") : str(*sec, "sector");
     const double avg = num(*sec, "averageChangePercent"), market = num(*sec, "marketChangePercent");
@@ -111,8 +132,12 @@ Composition composeSector(const ComposeInput& in) {
     if (rows.size() > shown) t += "\n_" + std::to_string(rows.size() - shown) + " more in the table below._\n";
     t += "\nLeader: **" + str(rows.front(), "symbol") + "** (" + signedPercent(num(rows.front(), "changePercent")) +
          "); laggard: **" + str(rows.back(), "symbol") + "** (" + signedPercent(num(rows.back(), "changePercent")) + ").";
-    c.suggestions = {"Why is " + str(rows.front(), "symbol") + " moving today?",
-                     "Compare " + str(rows.front(), "symbol") + " with its peers", "Top movers today"};
+    const std::string s = str(rows.front(), "symbol");
+    c.suggestions = {say(in.lang, {"Why is " + s + " moving today?", "¿Por qué se mueve " + s + " hoy?", "Warum bewegt sich " + s + " heute?",
+                                   "Pourquoi " + s + " bouge aujourd'hui ?"}),
+                     say(in.lang, {"Compare " + s + " with its peers", "Compara " + s + " con sus comparables",
+                                   "Vergleiche " + s + " mit seinen Wettbewerbern", "Compare " + s + " à ses pairs"}),
+                     moversToday(in.lang)};
   }
   if (const json* q = output(in.steps, {"get_realtime_quote"}))
     t = titled(*q) + " is " + direction(num(*q, "changePercent")) + " " + sessionWord(*q) + ".\n\n" + t;
@@ -159,7 +184,11 @@ Composition composeMarketOverview(const ComposeInput& in) {
   c.text = t;
   if (const json* sec = output(in.steps, {"get_sector_performance"}); sec && !(*sec)["rows"].empty())
     c.chartData = sectorTable(*sec);
-  c.suggestions = {"Top gainers today", "How is the technology sector doing?", "Chart the S&P 500 over 3 months"};
+  c.suggestions = {say(in.lang, {"Top gainers today", "Mayores subidas de hoy", "Größte Gewinner heute", "Plus fortes hausses du jour"}),
+                   say(in.lang, {"How is the technology sector doing?", "¿Cómo va el sector tecnológico?", "Wie läuft der Technologiesektor?",
+                                 "Comment se porte le secteur technologique ?"}),
+                   say(in.lang, {"Latest news and sentiment on $SPY", "Noticias y sentimiento recientes de $SPY",
+                                 "Neueste Nachrichten und Stimmung zu $SPY", "Dernières actualités et sentiment sur $SPY"})};
   return c;
 }
 

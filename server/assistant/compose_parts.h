@@ -35,5 +35,8 @@ Composition composeCompare(const ComposeInput& in);
 Composition composeMovers(const ComposeInput& in);
 Composition composeSector(const ComposeInput& in);
 Composition composeMarketOverview(const ComposeInput& in);
+Composition composeNews(const ComposeInput& in);
+Composition composeFilings(const ComposeInput& in);
+Composition composeMacro(const ComposeInput& in);
 
 }  // namespace vask::assistant::compose_parts

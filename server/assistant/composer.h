@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assistant/chat_request.h"
+#include "assistant/locale_text.h"
 #include "assistant/tools.h"
 #include "assistant/understanding.h"
 #include "market/universe.h"
@@ -32,6 +33,7 @@ struct ComposeInput {
   std::optional<std::string> persona;
   const std::vector<ExecutedStep>& steps;
   const market::Universe& universe;
+  Lang lang = Lang::En;  // the language of the analyst's own words
 };
 
 Composition compose(const ComposeInput& input);

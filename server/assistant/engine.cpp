@@ -83,7 +83,7 @@ AnswerRecord Engine::answer(const ChatRequest& req, FrameSink& sink) const {
     steps.push_back({std::move(call), std::move(outcome)});
   }
 
-  const Composition composition = compose({u, req.mode, persona, steps, market_.universe()});
+  const Composition composition = compose({u, req.mode, persona, steps, market_.universe(), langOf(req.locale)});
   std::string writer = "local";
   if (generator_ && u.intent != Intent::Capabilities && u.intent != Intent::Unknown) {
     GenerationRequest g;
@@ -122,6 +122,9 @@ AnswerRecord Engine::answer(const ChatRequest& req, FrameSink& sink) const {
   rec.agent = std::string(intentName(u.intent));
   rec.chartData = composition.chartData;
   rec.sources = sourcesFor(steps, market_.universe(), req.sourceBaseUrl);
+  // Market data is as of the answer's instant.
+  for (auto& source : rec.sources)
+    if (!source.contains("publishedAt")) source["publishedAt"] = market::isoTimestamp(at);
   rec.suggestions = composition.suggestions;
   rec.cta = frames::actionFor(rec.agent, u.symbols);
   rec.metadata = {{"mode", modeName(req.mode)},

@@ -18,6 +18,9 @@ std::string_view intentName(Intent intent) {
     case Intent::Movers: return "movers";
     case Intent::Sector: return "sector";
     case Intent::MarketOverview: return "market_overview";
+    case Intent::News: return "news";
+    case Intent::Filings: return "filings";
+    case Intent::Macro: return "macro";
     case Intent::Capabilities: return "capabilities";
     case Intent::Unknown: return "unknown";
   }
@@ -57,6 +60,14 @@ const Phrases kCapabilities = {"help", "what can you do", "what do you do", "who
                                "how do you work", "what can i ask", "capabilities", "hello", "hi", "hey", "hola",
                                "good morning", "good afternoon", "good evening", "thanks", "thank you", "gracias",
                                "ayuda", "hallo", "bonjour"};
+const Phrases kNews = {"news", "headline", "headlines", "sentiment", "noticias", "titulares", "sentimiento",
+                       "nachrichten", "schlagzeilen", "stimmung", "actualités", "actualites", "nouvelles", "sentiment"};
+const Phrases kFilings = {"insider", "insiders", "form 4", "filing", "filings", "10-k", "10-q", "8-k", "sec", "edgar",
+                          "presentaciones", "informes sec", "pflichtmitteilungen", "dépôts", "depots"};
+const Phrases kMacro = {"fomc", "fed", "federal reserve", "cpi", "inflation", "interest rates", "rate cut", "rate hike",
+                        "yield curve", "yields", "ecb", "gdp", "jobs report", "payrolls", "macro", "economic calendar",
+                        "treasury", "treasuries", "inflación", "inflacion", "tipos de interés", "curva de tipos",
+                        "zinsen", "zinskurve", "inflation", "taux", "courbe des taux", "bce", "ezb", "bce"};
 const Phrases kFollowUp = {"it", "its", "it's", "they", "them", "their", "this stock", "that stock", "the stock",
                            "same", "this one", "that one", "this", "that", "what about", "how about"};
 
@@ -66,13 +77,8 @@ struct TopicCue {
 };
 const std::vector<TopicCue>& unsupportedTopicCues() {
   static const std::vector<TopicCue> cues = {
-      {"news and sentiment", {"news", "headline", "headlines", "sentiment", "noticias", "nachrichten"}},
-      {"insider trades", {"insider", "insiders", "form 4"}},
-      {"SEC filings", {"filing", "filings", "10-k", "10-q", "8-k", "sec", "edgar"}},
       {"earnings reports", {"earnings", "eps", "guidance", "quarterly results", "resultados"}},
       {"options data", {"options", "option chain", "options flow", "calls", "puts", "implied volatility"}},
-      {"macro and central-bank data", {"fomc", "fed", "cpi", "inflation", "interest rates", "rate cut",
-                                       "rate hike", "yield curve", "ecb", "gdp", "jobs report", "payrolls"}},
       {"dividends", {"dividend", "dividends", "dividend yield"}},
       {"congressional trades", {"congress", "politician", "politicians", "senator", "pelosi"}},
       {"your portfolio", {"my portfolio", "my holdings", "my positions"}},
@@ -243,6 +249,9 @@ Understanding understand(const ParsedQuestion& question, const std::vector<ChatT
   const bool sectorWord = any(lowered, kSectorWord);
   const bool market = any(lowered, kMarket);
   const bool capabilities = any(lowered, kCapabilities);
+  const bool news = any(lowered, kNews);
+  const bool filings = any(lowered, kFilings);
+  const bool macro = any(lowered, kMacro);
 
   for (const auto& cue : sectorCues()) {
     if (!any(lowered, cue.cues)) continue;
@@ -293,7 +302,14 @@ Understanding understand(const ParsedQuestion& question, const std::vector<ChatT
     return u;
   }
 
-  if (!u.symbols.empty()) {
+  // Filings, news and the macro calendar are their own questions, about a company or the market.
+  if (filings) {
+    u.intent = Intent::Filings;
+  } else if (news) {
+    u.intent = Intent::News;
+  } else if (macro && u.symbols.empty()) {
+    u.intent = Intent::Macro;
+  } else if (!u.symbols.empty()) {
     if (u.symbols.size() >= 2) {
       u.intent = Intent::Compare;
     } else if (why) {
@@ -346,17 +362,16 @@ void applyAgentHint(Understanding& u, std::string_view agent) {
     u.comparePeers = u.symbols.size() == 1;
   } else if (agent == "fundamentals_investor" && !u.symbols.empty() && u.intent != Intent::Compare) {
     u.intent = Intent::Analysis;
-  } else if (agent == "sec") {
-    flag("SEC filings");
-  } else if (agent == "insider") {
-    flag("insider trades");
+  } else if ((agent == "sec" || agent == "insider") && !u.symbols.empty()) {
+    u.intent = Intent::Filings;
   } else if (agent == "politics") {
     flag("congressional trades");
   } else if (agent == "earnings_analyst") {
     flag("earnings reports");
   } else if (agent == "macro_fomc") {
-    flag("macro and central-bank data");
-    if (u.symbols.empty() && u.intent == Intent::Unknown) u.intent = Intent::MarketOverview;
+    u.intent = Intent::Macro;
+  } else if (agent == "news" && u.intent != Intent::Filings) {
+    u.intent = Intent::News;
   }
 }
 

@@ -101,6 +101,24 @@ public:
     add("get_compare_stocks", label, {{"symbols", symbols}, {"range", p.label}, {"days", p.days}});
   }
 
+  void news(const std::vector<std::string>& symbols) {
+    add(symbols.empty() ? "get_news" : "get_news_for_ticker",
+        symbols.empty() ? std::string("Market news") : "News " + symbols.front(),
+        {{"symbols", symbols}, {"limit", 8}});
+  }
+  void filings(const std::string& symbol) {
+    // Form 4s are the insider trades, listed on their own.
+    add("search_sec_filings", "SEC filings " + symbol, {{"symbol", symbol}, {"limit", 8}, {"skipForms", {"4"}}});
+  }
+  void insiders(const std::string& symbol) {
+    add("get_insider_trades", "Insider trades " + symbol, {{"symbol", symbol}, {"days", 90}});
+  }
+  void macro() {
+    add("get_fed_calendar", "Fed calendar", json::object());
+    add("get_yield_curve", "Yield curve", json::object());
+    add("get_economic_calendar", "Economic calendar", {{"daysBack", 7}, {"daysAhead", 14}});
+  }
+
   std::vector<ToolCall> take() { return std::move(calls_); }
 
 private:
@@ -215,6 +233,22 @@ std::vector<ToolCall> planTools(const Understanding& u, AnswerMode mode, const m
       plan.overview(moversMarket(u.moversUniverse) == "EU" ? "EU" : moversMarket(u.moversUniverse) == "ASIA" ? "ASIA" : "US");
       plan.sectors(std::nullopt, std::nullopt);
       if (thorough) plan.movers("US", "both", 3);
+      break;
+    case Intent::News:
+      plan.news(u.symbols);
+      if (asset) plan.quote(first);
+      else plan.overview("US");
+      break;
+    case Intent::Filings:
+      // Filings and Form 4s exist for US-listed companies only.
+      if (asset && asset->assetClass == mk::AssetClass::Equity && asset->region == mk::Region::UnitedStates) {
+        plan.insiders(first);
+        plan.filings(first);
+        plan.quote(first);
+      }
+      break;
+    case Intent::Macro:
+      plan.macro();
       break;
     case Intent::Capabilities:
     case Intent::Unknown:

@@ -7,6 +7,11 @@
 
 #include "assistant/indicators.h"
 #include "market/civil_time.h"
+#include "market/filings.h"
+#include "market/history.h"
+#include "market/insiders.h"
+#include "market/macro_calendar.h"
+#include "market/news.h"
 
 namespace vask::assistant {
 
@@ -105,14 +110,22 @@ int intArg(const json& args, const char* key, int fallback, int lo, int hi) {
   return std::clamp(it->get<int>(), lo, hi);
 }
 
+// The period a tool call asks about: its label when the market knows it, else its span in days.
+mk::Period periodArg(const json& args, int fallbackDays) {
+  if (auto p = mk::parsePeriod(stringArg(args, "range")); p) return *p;
+  return mk::periodOfDays(intArg(args, "days", fallbackDays, 1, 3660));
+}
+
 }  // namespace
 
-CloseSeries closeSeries(const mk::MarketEngine& market, const mk::Asset& asset, int calendarDays, std::int64_t at) {
-  const mk::CivilDay today = mk::utcDayOf(at);
-  // One day of slack: Asian sessions are dated ahead of UTC.
-  const auto bars = market.dailyBarsAt(asset, today - calendarDays, today + 1, at);
+CloseSeries closeSeries(const mk::MarketEngine& market, const mk::Asset& asset, const mk::Period& period,
+                        std::int64_t at) {
+  // The reference close first, so the series' change is the period's change.
+  const mk::PeriodChange change = mk::periodChange(market, asset, period, at);
   CloseSeries s;
-  for (const auto& b : bars) {
+  s.dates.push_back(change.reference.date);
+  s.closes.push_back(change.referenceClose);
+  for (const auto& b : mk::periodDailyBars(market, asset, period, at)) {
     s.dates.push_back(b.date);
     s.closes.push_back(b.close);
   }
@@ -146,6 +159,18 @@ ToolOutcome MarketTools::run(const ToolCall& call) const {
       out.output = marketOverview(call.args);
     else if (t == "get_compare_stocks")
       out.output = compare(call.args);
+    else if (t == "get_news" || t == "get_news_for_ticker")
+      out.output = news(call.args);
+    else if (t == "search_sec_filings")
+      out.output = filings(call.args);
+    else if (t == "get_insider_trades")
+      out.output = insiderTrades(call.args);
+    else if (t == "get_economic_calendar")
+      out.output = economicCalendar(call.args);
+    else if (t == "get_fed_calendar")
+      out.output = fedCalendar(call.args);
+    else if (t == "get_yield_curve")
+      out.output = yieldCurve(call.args);
     else
       throw ToolError("Unknown tool " + t);
     out.ok = true;
@@ -159,31 +184,28 @@ json MarketTools::quote(const json& args) const { return quoteJson(market_.quote
 
 json MarketTools::historicalBars(const json& args) const {
   const mk::Asset& a = assetArg(args);
-  const int days = intArg(args, "days", 90, 5, 730);
-  const mk::CivilDay today = mk::utcDayOf(at_);
-  const auto bars = market_.dailyBarsAt(a, today - days, today + 1, at_);
+  const mk::Period period = periodArg(args, 90);
+  const auto bars = mk::periodDailyBars(market_, a, period, at_);
   json rows = json::array();
-  double hi = 0, lo = 0;
   for (const auto& b : bars) {
     json row = {{"date", mk::isoDate(b.date)}, {"time", b.timeMs / 1000}, {"open", px(a, b.open)},
                 {"high", px(a, b.high)},      {"low", px(a, b.low)},      {"close", px(a, b.close)}};
     if (b.volume > 0) row["volume"] = std::llround(b.volume);
     if (!b.complete) row["partial"] = true;
     rows.push_back(std::move(row));
-    hi = rows.size() == 1 ? b.high : std::max(hi, b.high);
-    lo = rows.size() == 1 ? b.low : std::min(lo, b.low);
   }
-  json out = {{"symbol", a.symbol}, {"name", a.name}, {"range", stringArg(args, "range", "3M")},
-              {"interval", "1d"},   {"bars", rows}};
+  json out = {{"symbol", a.symbol}, {"name", a.name}, {"range", period.label}, {"interval", "1d"}, {"bars", rows}};
   if (!bars.empty()) {
+    const mk::PeriodChange change = mk::periodChange(market_, a, period, at_);
+    const mk::PriceRange range = mk::priceRange(market_, a, period, at_);
     out["summary"] = {{"sessions", bars.size()},
-                      {"firstClose", px(a, bars.front().close)},
-                      {"lastClose", px(a, bars.back().close)},
-                      {"changePercent", pct((bars.back().close / bars.front().close - 1) * 100)},
-                      {"high", px(a, hi)},
-                      {"low", px(a, lo)},
-                      {"from", mk::isoDate(bars.front().date)},
-                      {"to", mk::isoDate(bars.back().date)}};
+                      {"firstClose", px(a, change.referenceClose)},
+                      {"lastClose", px(a, change.price)},
+                      {"changePercent", pct(change.changePercent)},
+                      {"high", px(a, range.high)},
+                      {"low", px(a, range.low)},
+                      {"from", mk::isoDate(change.reference.date)},
+                      {"to", mk::isoDate(change.last.date)}};
   }
   return out;
 }
@@ -191,13 +213,16 @@ json MarketTools::historicalBars(const json& args) const {
 json MarketTools::technicalSummary(const json& args) const {
   const mk::Asset& a = assetArg(args);
   // A year and a half of sessions covers the 200-session average.
-  const CloseSeries s = closeSeries(market_, a, 420, at_);
+  const CloseSeries s = closeSeries(market_, a, mk::periodOfDays(420), at_);
   const auto& c = s.closes;
   if (c.size() < 15) throw ToolError("Not enough price history for " + a.symbol);
   const double last = c.back();
   json out = {{"symbol", a.symbol}, {"price", px(a, last)}, {"sessions", c.size()}};
-  const auto sma20 = simpleMovingAverage(c, 20), sma50 = simpleMovingAverage(c, 50),
-             sma200 = simpleMovingAverage(c, 200);
+  auto average = [&](int n) -> std::optional<double> {
+    const double v = mk::movingAverage(market_, a, n, at_);
+    return v > 0 ? std::optional<double>(v) : std::nullopt;
+  };
+  const auto sma20 = average(20), sma50 = average(50), sma200 = average(200);
   if (sma20) out["sma20"] = px(a, *sma20);
   if (sma50) out["sma50"] = px(a, *sma50);
   if (sma200) out["sma200"] = px(a, *sma200);
@@ -205,14 +230,12 @@ json MarketTools::technicalSummary(const json& args) const {
   const std::vector<double> last30(c.end() - std::min<std::ptrdiff_t>(31, static_cast<std::ptrdiff_t>(c.size())), c.end());
   if (auto vol = annualisedVolatilityPercent(last30, a.venue && a.venue->tradesWeekends ? 365 : 252))
     out["volatility30d"] = roundTo(*vol, 1);
-  auto back = [&](std::size_t sessions) -> std::optional<double> {
-    if (c.size() <= sessions) return std::nullopt;
-    return (last / c[c.size() - 1 - sessions] - 1) * 100;
-  };
-  const std::size_t month = a.venue && a.venue->tradesWeekends ? 30 : 21;
-  if (auto r = back(month)) out["return1m"] = pct(*r);
-  if (auto r = back(month * 3)) out["return3m"] = pct(*r);
-  if (auto r = back(month * 12)) out["return1y"] = pct(*r);
+  // The same period changes every other answer and view reports.
+  for (auto [key, label] : {std::pair{"return1m", "1M"}, {"return3m", "3M"}, {"return1y", "1Y"}})
+    out[key] = pct(mk::periodChange(market_, a, *mk::parsePeriod(label), at_).changePercent);
+  const mk::PriceRange year = mk::priceRange(market_, a, *mk::parsePeriod("1Y"), at_);
+  out["week52High"] = px(a, year.high);
+  out["week52Low"] = px(a, year.low);
   const std::size_t window = std::min<std::size_t>(20, c.size());
   out["support20d"] = px(a, *std::min_element(c.end() - static_cast<std::ptrdiff_t>(window), c.end()));
   out["resistance20d"] = px(a, *std::max_element(c.end() - static_cast<std::ptrdiff_t>(window), c.end()));
@@ -388,7 +411,7 @@ json MarketTools::marketOverview(const json& args) const {
 json MarketTools::compare(const json& args) const {
   const auto it = args.find("symbols");
   if (it == args.end() || !it->is_array() || it->size() < 2) throw ToolError("Comparing needs two or more symbols");
-  const int days = intArg(args, "days", 90, 5, 730);
+  const mk::Period period = periodArg(args, 90);
   std::vector<const mk::Asset*> assets;
   for (const auto& s : *it) {
     const mk::Asset* a = s.is_string() ? market_.find(s.get<std::string>()) : nullptr;
@@ -396,7 +419,7 @@ json MarketTools::compare(const json& args) const {
     assets.push_back(a);
   }
   std::vector<CloseSeries> series;
-  for (const auto* a : assets) series.push_back(closeSeries(market_, *a, days, at_));
+  for (const auto* a : assets) series.push_back(closeSeries(market_, *a, period, at_));
 
   json rows = json::array();
   json seriesOut = json::object();
@@ -405,7 +428,7 @@ json MarketTools::compare(const json& args) const {
     const auto q = market_.quoteAt(a, at_);
     const auto& c = series[i].closes;
     json metrics = {{"price", px(a, q.price)}, {"changePercent", pct(q.changePercent)}};
-    if (auto r = changePercent(c)) metrics["periodReturn"] = pct(*r);
+    metrics["periodReturn"] = pct(mk::periodChange(market_, a, period, at_).changePercent);
     if (auto v = annualisedVolatilityPercent(c, a.venue && a.venue->tradesWeekends ? 365 : 252))
       metrics["volatility"] = roundTo(*v, 1);
     metrics["maxDrawdown"] = pct(maxDrawdownPercent(c));
@@ -442,8 +465,159 @@ json MarketTools::compare(const json& args) const {
   }
   json symbols = json::array();
   for (const auto* a : assets) symbols.push_back(a->symbol);
-  return {{"symbols", symbols}, {"range", stringArg(args, "range", "3M")}, {"days", days}, {"rows", rows},
+  return {{"symbols", symbols}, {"range", period.label}, {"days", intArg(args, "days", 90, 1, 3660)}, {"rows", rows},
           {"correlation", {{"symbols", symbols}, {"matrix", matrix}}}, {"series", seriesOut}};
+}
+
+namespace {
+
+constexpr mk::TimeZone kNewYork{"America/New_York", -300, mk::DaylightRule::UnitedStates};
+
+json optionalNumber(const std::optional<double>& v) { return v ? json(*v) : json(nullptr); }
+
+}  // namespace
+
+json MarketTools::news(const json& args) const {
+  mk::NewsQuery q;
+  if (auto it = args.find("symbols"); it != args.end() && it->is_array()) {
+    for (const auto& s : *it) {
+      const mk::Asset* a = s.is_string() ? market_.find(s.get<std::string>()) : nullptr;
+      if (!a) throw ToolError("Unknown symbol " + (s.is_string() ? s.get<std::string>() : std::string("?")));
+      q.symbols.push_back(a->symbol);
+    }
+  }
+  q.limit = static_cast<std::size_t>(intArg(args, "limit", 8, 1, 30));
+  q.maxDays = intArg(args, "days", 30, 1, 60);
+  const auto items = mk::newsFeed(market_, q, at_);
+  json rows = json::array();
+  double total = 0;
+  int bullish = 0, bearish = 0;
+  for (const auto& n : items) {
+    const std::string band = mk::sentimentBand(n.sentimentScore);
+    bullish += band == "bullish";
+    bearish += band == "bearish";
+    total += n.sentimentScore;
+    rows.push_back({{"id", n.id}, {"headline", n.headline}, {"summary", n.summary}, {"source", n.publisher},
+                    {"publishedAt", mk::isoTimestamp(n.publishedMs)}, {"sentiment", band},
+                    {"sentimentScore", roundTo(n.sentimentScore, 2)}, {"symbols", n.symbols}, {"path", "/news/" + n.id}});
+  }
+  json out = {{"symbols", q.symbols}, {"items", rows}};
+  out["sentiment"] = {{"average", rows.empty() ? 0.0 : roundTo(total / static_cast<double>(rows.size()), 2)},
+                      {"band", mk::sentimentBand(rows.empty() ? 0.0 : total / static_cast<double>(rows.size()))},
+                      {"bullish", bullish},
+                      {"bearish", bearish},
+                      {"neutral", static_cast<int>(rows.size()) - bullish - bearish}};
+  return out;
+}
+
+json MarketTools::filings(const json& args) const {
+  const mk::Asset& a = assetArg(args);
+  if (!mk::filesWithSec(a)) throw ToolError(a.symbol + " does not file with the SEC");
+  const int limit = intArg(args, "limit", 10, 1, 40);
+  std::vector<std::string> skip;
+  if (auto it = args.find("skipForms"); it != args.end() && it->is_array())
+    for (const auto& f : *it)
+      if (f.is_string()) skip.push_back(f.get<std::string>());
+  const mk::CivilDay today = mk::utcDayOf(at_);
+  auto row = [](const mk::Filing& f) {
+    return json{{"form", f.form}, {"description", f.description}, {"filedDate", mk::isoDate(f.filedDate)},
+                {"reportDate", f.reportDate ? json(mk::isoDate(*f.reportDate)) : json(nullptr)},
+                {"accessionNo", f.accessionNo}, {"filer", f.filer}, {"path", mk::filingIndexPath(f)}};
+  };
+  json rows = json::array();
+  json latest = json::object();
+  for (const auto& f : mk::filingsOf(market_, a, today - 400, today, at_)) {
+    // The latest periodic reports are named whatever else fills the list.
+    if ((f.form == "10-Q" || f.form == "10-K") && !latest.contains(f.form)) latest[f.form] = row(f);
+    if (static_cast<int>(rows.size()) >= limit) continue;
+    if (std::find(skip.begin(), skip.end(), f.form) != skip.end()) continue;
+    rows.push_back(row(f));
+  }
+  return {{"symbol", a.symbol}, {"name", a.name}, {"cik", mk::companyCik(a)}, {"filings", rows}, {"latest", latest}};
+}
+
+json MarketTools::insiderTrades(const json& args) const {
+  const mk::Asset& a = assetArg(args);
+  if (!mk::filesWithSec(a)) throw ToolError(a.symbol + " has no US insider filings");
+  const int days = intArg(args, "days", 90, 7, 365);
+  const mk::CivilDay today = mk::utcDayOf(at_);
+  const auto trades = mk::insiderTrades(market_, a, today - days, today, at_);
+  int buys = 0, sells = 0;
+  double net = 0;
+  std::map<mk::CivilDay, std::pair<int, int>> perDay;  // buyers, sellers
+  json rows = json::array();
+  for (const auto& t : trades) {
+    if (t.code == 'P') ++buys, net += t.value, perDay[t.date].first++;
+    if (t.code == 'S') ++sells, net -= t.value, perDay[t.date].second++;
+    if (rows.size() < 12)
+      rows.push_back({{"date", mk::isoDate(t.date)}, {"filedDate", mk::isoDate(t.filedDate)}, {"insider", t.insider.name},
+                      {"title", t.insider.title}, {"type", std::string(1, t.code)}, {"shares", t.shares},
+                      {"price", px(a, t.price)}, {"value", std::llround(t.value)}, {"accessionNo", t.accessionNo}});
+  }
+  json clusters = json::array();
+  for (auto it = perDay.rbegin(); it != perDay.rend(); ++it) {
+    if (it->second.first >= 3) clusters.push_back({{"date", mk::isoDate(it->first)}, {"direction", "buy"}, {"insiders", it->second.first}});
+    if (it->second.second >= 3) clusters.push_back({{"date", mk::isoDate(it->first)}, {"direction", "sell"}, {"insiders", it->second.second}});
+  }
+  return {{"symbol", a.symbol}, {"name", a.name}, {"days", days},
+          {"summary", {{"trades", trades.size()}, {"buys", buys}, {"sells", sells}, {"netValue", std::llround(net)}}},
+          {"clusters", clusters}, {"trades", rows}};
+}
+
+json MarketTools::economicCalendar(const json& args) const {
+  const int back = intArg(args, "daysBack", 7, 0, 30);
+  const int ahead = intArg(args, "daysAhead", 14, 0, 60);
+  const mk::MacroCalendar calendar(market_.seed());
+  json rows = json::array();
+  for (const auto& e : calendar.events(at_ - back * mk::kMillisPerDay, at_ + ahead * mk::kMillisPerDay, at_)) {
+    if (e.importance != "high") continue;
+    rows.push_back({{"date", mk::isoDate(mk::localDateOf(kNewYork, e.timeMs))}, {"time", mk::isoTimestamp(e.timeMs)},
+                    {"country", e.country}, {"name", e.name}, {"period", e.period}, {"unit", e.unit},
+                    {"previous", optionalNumber(e.previous)}, {"forecast", optionalNumber(e.forecast)},
+                    {"actual", optionalNumber(e.actual)}, {"released", e.actual.has_value()}});
+  }
+  return {{"events", rows}, {"asOf", mk::isoTimestamp(at_)}};
+}
+
+json MarketTools::fedCalendar(const json&) const {
+  const mk::MacroCalendar calendar(market_.seed());
+  const mk::CivilDay today = mk::utcDayOf(at_);
+  const auto [low, high] = calendar.policyRate("FED", at_);
+  json meetings = json::array();
+  json next = nullptr, last = nullptr;
+  for (const auto& m : calendar.meetings("FED", today - 120, today + 200, at_)) {
+    json row = {{"date", mk::isoDate(m.startDate)}, {"endDate", mk::isoDate(m.endDate)}, {"forecast", m.forecast},
+                {"rateLow", m.lowerBound}, {"rateHigh", m.upperBound}};
+    if (m.decision) {
+      row["decision"] = *m.decision;
+      last = row;
+    } else if (next.is_null()) {
+      next = row;
+    }
+    meetings.push_back(std::move(row));
+  }
+  const auto [ecbLow, ecbHigh] = calendar.policyRate("ECB", at_);
+  return {{"bank", "Federal Reserve"}, {"rateLow", low}, {"rateHigh", high}, {"nextMeeting", next},
+          {"lastMeeting", last}, {"meetings", meetings}, {"ecbDepositRate", ecbLow}};
+}
+
+json MarketTools::yieldCurve(const json&) const {
+  json tenors = json::array();
+  double short3m = 0, long10y = 0;
+  for (auto [label, symbol] : {std::pair{"3M", "^IRX"}, {"5Y", "^FVX"}, {"10Y", "^TNX"}, {"30Y", "^TYX"}}) {
+    const mk::Asset* a = market_.find(symbol);
+    if (!a) continue;
+    const auto q = market_.quoteAt(*a, at_);
+    const auto month = mk::periodChange(market_, *a, *mk::parsePeriod("1M"), at_);
+    // Yields move in basis points: a hundredth of a percentage point.
+    tenors.push_back({{"label", label}, {"symbol", a->symbol}, {"yield", roundTo(q.price, 3)},
+                      {"changeBp", roundTo((q.price - q.previousClose) * 100, 1)},
+                      {"change1mBp", roundTo((month.price - month.referenceClose) * 100, 1)}});
+    if (std::string_view(label) == "3M") short3m = q.price;
+    if (std::string_view(label) == "10Y") long10y = q.price;
+  }
+  const double spread = roundTo((long10y - short3m) * 100, 1);
+  return {{"tenors", tenors}, {"spread10y3mBp", spread}, {"inverted", spread < 0}, {"asOf", mk::isoTimestamp(at_)}};
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "market/market_engine.h"
+#include "market/period.h"
 #include "assistant/util_json.h"
 
 namespace vask::assistant {
@@ -40,6 +41,12 @@ private:
   json sectorPerformance(const json& args) const;
   json marketOverview(const json& args) const;
   json compare(const json& args) const;
+  json news(const json& args) const;
+  json filings(const json& args) const;
+  json insiderTrades(const json& args) const;
+  json economicCalendar(const json& args) const;
+  json fedCalendar(const json& args) const;
+  json yieldCurve(const json& args) const;
 
   const market::Asset& assetArg(const json& args) const;
 
@@ -47,12 +54,12 @@ private:
   std::int64_t at_;
 };
 
-// Daily closes (oldest first) with their session dates, over the last `calendarDays`.
+// Daily closes (oldest first) with their session dates over a period, starting with the period's reference close.
 struct CloseSeries {
   std::vector<market::CivilDay> dates;
   std::vector<double> closes;
 };
-CloseSeries closeSeries(const market::MarketEngine& market, const market::Asset& asset, int calendarDays,
+CloseSeries closeSeries(const market::MarketEngine& market, const market::Asset& asset, const market::Period& period,
                         std::int64_t at);
 
 // The client's preview of an output: JSON text; lists longer than `maxItems` keep their most

@@ -18,12 +18,15 @@ enum class Intent {
   Movers,          // "top gainers today"
   Sector,          // "how is the tech sector doing"
   MarketOverview,  // "how are markets today"
+  News,            // "latest news and sentiment on SPY"
+  Filings,         // "recent insider trades and 10-Q for META"
+  Macro,           // "FOMC outlook and yield curve right now"
   Capabilities,    // "what can you do", "hello"
   Unknown,         // nothing the market data can answer
 };
 
 // "quote", "analysis", "compare", "why_moving", "chart", "movers", "sector", "market_overview",
-// "capabilities", "unknown".
+// "news", "filings", "macro", "capabilities", "unknown".
 std::string_view intentName(Intent intent);
 
 enum class MoversSide { Both, Gainers, Losers, Active };

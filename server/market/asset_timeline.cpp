@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "period.h"
+
 namespace vask::market {
 namespace {
 
@@ -104,7 +106,9 @@ std::shared_ptr<const AssetTimeline::YearBefore> AssetTimeline::yearBefore(const
     std::lock_guard lock(mutex_);
     if (yearBefore_ && yearBefore_->dayIndex == day.index) return yearBefore_;
   }
-  const std::vector<SessionBar> bars = sessionBars(day.date - 365, day.date - 1);
+  // The sessions of the year before, as the "1Y" period counts them.
+  const TradingDay reference = referenceSession(model_.venue(), *parsePeriod("1Y"), day);
+  const std::vector<SessionBar> bars = sessionBars(reference.date + 1, day.date - 1);
   auto history = std::make_shared<YearBefore>(YearBefore{day.index, 0, 0, 0});
   if (!bars.empty()) {
     history->high = bars.front().high;

@@ -59,6 +59,11 @@ std::vector<const Asset*> MarketEngine::assetsWhere(const std::function<bool(con
   return out;
 }
 
+Shock MarketEngine::shockOn(const Asset& asset, CivilDay date) const {
+  if (!asset.venue->isTradingDate(date)) return {};
+  return timelineOf(asset).model().shockAt(asset.venue->dayIndex(date));
+}
+
 Quote MarketEngine::quoteAt(const Asset& asset, std::int64_t atMs) const { return timelineOf(asset).quoteAt(atMs); }
 
 double MarketEngine::priceAt(const Asset& asset, std::int64_t atMs) const { return timelineOf(asset).priceAt(atMs); }

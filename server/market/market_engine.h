@@ -22,6 +22,7 @@
 #include "asset_search.h"
 #include "market_data.h"
 #include "movers.h"
+#include "price_model.h"
 #include "universe.h"
 #include "venue.h"
 
@@ -79,6 +80,9 @@ class MarketEngine {
   std::vector<Bar> intradayBars(const Asset& asset, std::int64_t fromMs, std::int64_t toMs, int intervalMinutes) const;
   std::vector<Bar> intradayBarsAt(const Asset& asset, std::int64_t fromMs, std::int64_t toMs, int intervalMinutes,
                                   std::int64_t atMs) const;
+
+  // Why the asset jumped on a session dated `date` (results, news), if it did.
+  Shock shockOn(const Asset& asset, CivilDay date) const;
 
   // ---- Sessions -------------------------------------------------------------
 

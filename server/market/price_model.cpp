@@ -5,6 +5,7 @@
 #include <string>
 
 #include "counter_random.h"
+#include "earnings.h"
 
 namespace vask::market {
 namespace {
@@ -24,7 +25,14 @@ enum Stream : std::uint64_t {
   kSecond,
   kAfterHours,
   kPreMarket,
+  kNewsDay,
+  kNewsJump,
+  kEarningsJump,
+  kJumpPhase,
 };
+
+// Jumps are paid back linearly over segments of this many sessions.
+constexpr std::int64_t kJumpSegment = 256;
 
 constexpr std::int64_t kDefaultPeriod = 512;  // about two years of trading days
 constexpr std::int64_t kCryptoPeriod = 256;   // crypto moves faster; pin it more often
@@ -87,7 +95,23 @@ PriceModel::PriceModel(std::uint64_t seed, const Asset& asset)
     : asset_(&asset),
       key_(hashKey(seed, hashText("asset:" + asset.symbol))),
       logBase_(std::log(asset.basePrice)),
-      dailyVolatility_(asset.annualVolatility / std::sqrt(asset.venue->tradesWeekends ? 365.0 : 252.0)) {
+      dailyVolatility_(asset.annualVolatility / std::sqrt(asset.venue->tradesWeekends ? 365.0 : 252.0)),
+      diffusionVolatility_(dailyVolatility_) {
+  // Results move a stock about three of its ordinary days; a news day a little less.
+  // Stable coins and everything without company news keep a plain walk.
+  if (reportsEarnings(asset)) {
+    earningsJump_ = 3.0 * dailyVolatility_;
+    newsJump_ = 2.5 * dailyVolatility_;
+    newsRate_ = 0.008;
+  } else if (asset.assetClass == AssetClass::Crypto && asset.annualVolatility > 0.1) {
+    newsJump_ = 2.5 * dailyVolatility_;
+    newsRate_ = 0.012;
+  }
+  // Jump variance per session: four reports a year plus the news days.
+  const double sessionsPerYear = asset.venue->tradesWeekends ? 365.0 : 252.0;
+  const double jumpVariance = earningsJump_ * earningsJump_ * 4.0 / sessionsPerYear + newsJump_ * newsJump_ * newsRate_;
+  const double base = dailyVolatility_ * dailyVolatility_;
+  diffusionVolatility_ = std::sqrt(std::max(base - jumpVariance, 0.5 * base));
   double shared = 0;
   for (const auto& f : asset.factors) shared += f.weight * f.weight;
   // Loadings describe correlations; scale them down if they overshoot.
@@ -100,10 +124,66 @@ PriceModel::PriceModel(std::uint64_t seed, const Asset& asset)
   if (own > 1e-9) components_.push_back({walkFor(key_, ownPeriod(asset)), own});
 }
 
+std::int64_t PriceModel::jumpPhase() const {
+  return static_cast<std::int64_t>(hashKey(key_, kJumpPhase) % kJumpSegment);
+}
+
+void PriceModel::shocksBetween(std::int64_t first, std::int64_t last, Shock* out) const {
+  if (newsRate_ <= 0 && earningsJump_ <= 0) return;
+  const Venue& v = venue();
+  const std::int64_t phase = jumpPhase();
+  if (earningsJump_ > 0) {
+    // A report reacts on its own session (before the open) or the next one.
+    for (const auto& r : earningsBetween(*asset_, v.dateOfIndex(first) - 7, v.dateOfIndex(last))) {
+      const std::int64_t i = v.dayIndex(r.reactionDate);
+      if (i < first || i > last) continue;
+      out[i - first] = {ShockKind::Earnings, earningsJump_ * standardNormal(dayKey(key_, kEarningsJump, i))};
+    }
+  }
+  if (newsRate_ <= 0) return;
+  for (std::int64_t i = first; i <= last; ++i) {
+    if (out[i - first].kind != ShockKind::None) continue;
+    if (uniform01(dayKey(key_, kNewsDay, i)) >= newsRate_ || !v.isTradingDate(v.dateOfIndex(i))) continue;
+    // A segment's first session carries none: it is where repayment ends.
+    if (floorMod(i - phase, kJumpSegment) == 0) continue;
+    out[i - first] = {ShockKind::News, newsJump_ * standardNormal(dayKey(key_, kNewsJump, i))};
+  }
+}
+
+Shock PriceModel::shockAt(std::int64_t dayIndex) const {
+  Shock s;
+  shocksBetween(dayIndex, dayIndex, &s);
+  if (s.kind == ShockKind::Earnings && floorMod(dayIndex - jumpPhase(), kJumpSegment) == 0) return {};
+  return s;
+}
+
+void PriceModel::addJumpLevels(std::int64_t first, std::int64_t last, double* out) const {
+  if (newsRate_ <= 0 && earningsJump_ <= 0) return;
+  const std::int64_t phase = jumpPhase();
+  std::vector<Shock> shocks;
+  for (std::int64_t segment = floorDiv(first - phase, kJumpSegment);; ++segment) {
+    const std::int64_t p0 = phase + segment * kJumpSegment;
+    if (p0 > last) break;
+    // Jumps on (p0, p0 + L), repaid along the segment so the level is 0 at both ends.
+    shocks.assign(static_cast<std::size_t>(kJumpSegment), Shock{});
+    shocksBetween(p0 + 1, p0 + kJumpSegment - 1, shocks.data() + 1);
+    double total = 0;
+    for (const Shock& sh : shocks) total += sh.logMove;
+    double sum = 0;
+    for (std::int64_t i = p0; i < p0 + kJumpSegment && i <= last; ++i) {
+      sum += shocks[static_cast<std::size_t>(i - p0)].logMove;
+      if (i < first) continue;
+      out[i - first] += sum - total * static_cast<double>(i - p0) / static_cast<double>(kJumpSegment);
+    }
+  }
+}
+
 double PriceModel::closeAt(std::int64_t dayIndex) const {
   double walk = 0;
   for (const auto& c : components_) walk += c.weight * c.walk.at(dayIndex);
-  return std::exp(logBase_ + dailyVolatility_ * walk);
+  double jump = 0;
+  addJumpLevels(dayIndex, dayIndex, &jump);
+  return std::exp(logBase_ + diffusionVolatility_ * walk + jump);
 }
 
 std::vector<double> PriceModel::closesBetween(std::int64_t firstIndex, std::int64_t lastIndex) const {
@@ -117,7 +197,9 @@ std::vector<double> PriceModel::closesBetween(std::int64_t firstIndex, std::int6
     c.walk.fill(firstIndex, lastIndex, values);
     for (std::size_t i = 0; i < n; ++i) sum[i] += c.weight * values[i];
   }
-  for (double& s : sum) s = std::exp(logBase_ + dailyVolatility_ * s);
+  std::vector<double> jumps(n, 0.0);
+  addJumpLevels(firstIndex, lastIndex, jumps.data());
+  for (std::size_t i = 0; i < n; ++i) sum[i] = std::exp(logBase_ + diffusionVolatility_ * sum[i] + jumps[i]);
   return sum;
 }
 
@@ -138,8 +220,13 @@ SessionBar PriceModel::sessionBar(const TradingDay& day, const TradingDay& previ
   bar.day = day;
   bar.previousClose = previousClose;
   bar.close = close;
-  bar.open = previousClose * std::exp(dailyVolatility_ * std::sqrt(gapShare(day, previous)) *
-                                      standardNormal(dayKey(key_, kGap, day.index)));
+  // A jump mostly shows in the opening gap when the news came out while the
+  // market was shut; markets that never close take it during the session.
+  const Shock shock = shockAt(day.index);
+  const bool hadBreak = day.openMs > previous.closeMs;
+  const double jumpGap = shock.kind == ShockKind::None || !hadBreak ? 0.0 : 0.8 * shock.logMove;
+  bar.open = previousClose * std::exp(jumpGap + dailyVolatility_ * std::sqrt(gapShare(day, previous)) *
+                                                    standardNormal(dayKey(key_, kGap, day.index)));
   const double excursion = 0.5 * intradayVolatility();
   bar.high = std::max(bar.open, close) * std::exp(excursion * std::abs(standardNormal(dayKey(key_, kHigh, day.index))));
   bar.low = std::min(bar.open, close) * std::exp(-excursion * std::abs(standardNormal(dayKey(key_, kLow, day.index))));
@@ -148,7 +235,9 @@ SessionBar PriceModel::sessionBar(const TradingDay& day, const TradingDay& previ
     // Busier on big moves, and now and then a news day at several times the usual turnover.
     const double move = std::abs(std::log(close / previousClose)) / dailyVolatility_;
     double multiple = std::exp(0.3 * standardNormal(dayKey(key_, kVolume, day.index)) - 0.045) * (0.75 + 0.3 * move);
-    if (uniform01(dayKey(key_, kVolumeSpike, day.index)) < 0.015) {
+    if (shock.kind != ShockKind::None) {
+      multiple *= 2.5 + std::abs(shock.logMove) / dailyVolatility_;
+    } else if (newsRate_ <= 0 && uniform01(dayKey(key_, kVolumeSpike, day.index)) < 0.015) {
       multiple *= 3.0 + 3.0 * uniform01(dayKey(key_, kVolumeSpikeSize, day.index));
     }
     bar.volume = asset_->averageVolume * multiple;

@@ -8,6 +8,11 @@
 //    its high and low lie beyond the open and close by random excursions.
 //  * Within the session a minute path bridges open to close through the
 //    high and the low, folded into the day's range; seconds refine a minute.
+//  * Companies jump on the sessions that react to their quarterly results and,
+//    now and then, on a news day; coins on news days. Jumps are part of the
+//    close (mostly taken in the opening gap), are paid back slowly so prices
+//    stay near their level, and take a share of the asset's variance so its
+//    total volatility stays what the universe says.
 //  * US stocks also drift between sessions in pre-market and after-hours.
 #pragma once
 
@@ -19,6 +24,14 @@
 #include "venue.h"
 
 namespace vask::market {
+
+// Why a session jumped.
+enum class ShockKind { None, Earnings, News };
+
+struct Shock {
+  ShockKind kind = ShockKind::None;
+  double logMove = 0;  // the jump in log price
+};
 
 // One complete regular session.
 struct SessionBar {
@@ -38,6 +51,9 @@ class PriceModel {
   const Asset& asset() const { return *asset_; }
   const Venue& venue() const { return *asset_->venue; }
   double dailyVolatility() const { return dailyVolatility_; }
+
+  // The jump on a session, if any (index on the venue's trading-day axis).
+  Shock shockAt(std::int64_t dayIndex) const;
 
   // Close of the session at a trading-day index (unrounded).
   double closeAt(std::int64_t dayIndex) const;
@@ -73,11 +89,20 @@ class PriceModel {
   double gapShare(const TradingDay& day, const TradingDay& previous) const;
   double intradayVolatility() const;
   double restingPrice(const SessionBar& session, const SessionBar& next) const;
+  std::int64_t jumpPhase() const;
+  // Jumps of the sessions [first, last] written to out[index - first] (left alone where none).
+  void shocksBetween(std::int64_t first, std::int64_t last, Shock* out) const;
+  // Sum of jumps up to each index in [first, last], minus their slow pay-back.
+  void addJumpLevels(std::int64_t first, std::int64_t last, double* out) const;
 
   const Asset* asset_;
   std::uint64_t key_;
   double logBase_;
   double dailyVolatility_;
+  double diffusionVolatility_;  // the part of the daily volatility jumps leave to the walk
+  double earningsJump_ = 0;     // standard deviation of a results jump, in log price
+  double newsJump_ = 0;
+  double newsRate_ = 0;         // chance of a news jump per session
   std::vector<Component> components_;
 };
 

@@ -90,9 +90,25 @@ std::vector<Asset> usEquities() {
       // A Brazilian miner's New York listing; it appears among the Latin American defaults.
       {"VALE", "Vale S.A.", "Vale", "NYSE", "Basic Materials", "Other Industrial Metals & Mining", 4.28, 10, 0.32, 30},
   };
+  // Smaller companies: wilder, and tied to the small-cap index more than to the large-cap market.
+  static constexpr UsStockRow kSmallCaps[] = {
+      {"RIVN", "Rivian Automotive, Inc.", "Rivian", "NASDAQ", "Consumer Cyclical", "Auto Manufacturers", 1.13, 13, 0.65, 35},
+      {"LCID", "Lucid Group, Inc.", "Lucid", "NASDAQ", "Consumer Cyclical", "Auto Manufacturers", 0.307, 20, 0.70, 10},
+      {"PLUG", "Plug Power Inc.", "Plug Power", "NASDAQ", "Industrials", "Electrical Equipment & Parts", 1.1, 1.6, 0.95, 60},
+      {"UPST", "Upstart Holdings, Inc.", "Upstart", "NASDAQ", "Financial Services", "Credit Services", 0.095, 60, 0.85, 6},
+      {"RUN", "Sunrun Inc.", "Sunrun", "NASDAQ", "Technology", "Solar", 0.23, 12, 0.85, 12},
+      {"SOUN", "SoundHound AI, Inc.", "SoundHound", "NASDAQ", "Technology", "Software - Application", 0.40, 11, 0.95, 40},
+      {"JOBY", "Joby Aviation, Inc.", "Joby", "NYSE", "Industrials", "Airports & Air Services", 0.80, 10, 0.75, 15},
+      {"BYND", "Beyond Meat, Inc.", "Beyond Meat", "NASDAQ", "Consumer Defensive", "Packaged Foods", 0.076, 3.2, 0.90, 10},
+  };
   std::vector<Asset> out;
-  out.reserve(std::size(kRows));
+  out.reserve(std::size(kRows) + std::size(kSmallCaps));
   for (const auto& row : kRows) out.push_back(usStock(row));
+  for (const auto& row : kSmallCaps) {
+    Asset a = usStock(row);
+    a.factors = {{"equity:US", 0.40}, {"index:RUT", 0.35}, {"sector:" + a.sector, 0.25}};
+    out.push_back(std::move(a));
+  }
   // The Brazilian listing follows the Latin American market, not the US one.
   for (Asset& a : out) {
     if (a.symbol == "VALE") {

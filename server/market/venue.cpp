@@ -104,6 +104,11 @@ std::int64_t Venue::dayIndex(CivilDay localDate) const {
   return weeks * 5 + (dayOfWeek < 5 ? dayOfWeek : 5);
 }
 
+CivilDay Venue::dateOfIndex(std::int64_t index) const {
+  if (tradesWeekends) return static_cast<CivilDay>(index);
+  return static_cast<CivilDay>(kFirstMonday + floorDiv(index, 5) * 7 + floorMod(index, 5));
+}
+
 TradingDay Venue::sessionOn(CivilDay tradingDate) const {
   TradingDay day;
   day.date = tradingDate;

@@ -54,6 +54,8 @@ struct Venue {
   // Trading days are numbered without weekends for weekday venues, so a
   // random walk over this index skips Saturdays and Sundays.
   std::int64_t dayIndex(CivilDay localDate) const;
+  // The date an index stands for (a weekday for weekday venues; maybe a holiday).
+  CivilDay dateOfIndex(std::int64_t index) const;
   // The session of a trading date (the date is not checked).
   TradingDay sessionOn(CivilDay tradingDate) const;
 

@@ -82,6 +82,10 @@ void App::registerRoutes() {
   routes::registerUpdaterRoutes(router, ctx);
   routes::registerProviderSignInRoutes(router, ctx);
   if (devIdp_) routes::registerDevIdentityProviderRoutes(router, ctx);
+  routes::registerHistoryRoutes(router, ctx);
+  routes::registerNewsRoutes(router, ctx);
+  routes::registerFilingRoutes(router, ctx);
+  routes::registerMacroRoutes(router, ctx);
   routes::registerChatRoutes(router, ctx);
   router.reservePrefix("__test");  // 404 JSON when the hooks are off, never the web UI
   router.reservePrefix("dev-idp");

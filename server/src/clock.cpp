@@ -1,5 +1,6 @@
 #include "clock.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 
@@ -70,14 +71,38 @@ std::int64_t Clock::realMillis() {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-std::int64_t Clock::nowMillis() const {
-  std::lock_guard lock(mutex_);
+std::int64_t Clock::steadyMillis() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::int64_t Clock::nowLocked() const {
   switch (setting_.mode) {
     case ClockSetting::Mode::Real: return realMillis();
     case ClockSetting::Mode::Fixed: return setting_.value;
     case ClockSetting::Mode::Offset: return realMillis() + setting_.value;
   }
   return realMillis();
+}
+
+std::int64_t Clock::monotonicLocked() const {
+  if (setting_.mode == ClockSetting::Mode::Fixed) return monotonicBase_;
+  return monotonicBase_ + (steadyMillis() - steadyBase_);
+}
+
+void Clock::rebase(std::int64_t jump) {
+  monotonicBase_ = monotonicLocked() + std::max<std::int64_t>(0, jump);
+  steadyBase_ = steadyMillis();
+}
+
+std::int64_t Clock::nowMillis() const {
+  std::lock_guard lock(mutex_);
+  return nowLocked();
+}
+
+std::int64_t Clock::monotonicMillis() const {
+  std::lock_guard lock(mutex_);
+  return monotonicLocked();
 }
 
 ClockSetting Clock::setting() const {
@@ -87,11 +112,18 @@ ClockSetting Clock::setting() const {
 
 void Clock::set(ClockSetting setting) {
   std::lock_guard lock(mutex_);
+  const std::int64_t before = nowLocked();
+  const ClockSetting old = setting_;
+  setting_ = setting;
+  const std::int64_t jump = nowLocked() - before;
+  setting_ = old;
+  rebase(jump);
   setting_ = setting;
 }
 
 void Clock::advance(std::int64_t millis) {
   std::lock_guard lock(mutex_);
+  rebase(millis);
   if (setting_.mode == ClockSetting::Mode::Real) setting_.mode = ClockSetting::Mode::Offset;
   setting_.value += millis;
 }

@@ -27,6 +27,11 @@ public:
 
   std::int64_t nowMillis() const;
   std::int64_t nowSeconds() const { return nowMillis() / 1000; }
+  // Milliseconds that only ever grow, for measuring intervals (rate limits, sign-in delays): the
+  // steady clock, plus every forward move made through `set` or `advance`. The wall clock jumping
+  // back and forth (or the clock being set back) never moves it backwards; a fixed clock holds
+  // it still until moved.
+  std::int64_t monotonicMillis() const;
 
   ClockSetting setting() const;
   void set(ClockSetting setting);
@@ -36,8 +41,17 @@ public:
   static std::int64_t realMillis();
 
 private:
+  std::int64_t nowLocked() const;
+  std::int64_t monotonicLocked() const;
+  // Re-bases the monotonic reading before a setting change that moves "now" by `jump` ms.
+  void rebase(std::int64_t jump);
+
   mutable std::mutex mutex_;
   ClockSetting setting_;
+  std::int64_t monotonicBase_ = 0;  // the monotonic reading at the last setting change
+  std::int64_t steadyBase_ = steadyMillis();
+
+  static std::int64_t steadyMillis();
 };
 
 }  // namespace vask

@@ -14,7 +14,6 @@ namespace vask {
 std::map<std::string, RateRule> Config::defaultRateLimits() {
   return {
       {"auth", {30, 0.5}},            // sign-in, registration, password reset: per client address
-      {"login-failure", {10, 10.0 / 900}},  // wrong passwords per e-mail address
       {"refresh", {60, 1}},
       {"read", {300, 20}},
       {"write", {120, 4}},

@@ -48,15 +48,45 @@ protected:
   std::unique_ptr<AuthService> auth;
 };
 
-TEST_F(AuthTest, RefreshRotatesTheTokenAndTheOldOneStopsWorking) {
+TEST_F(AuthTest, RefreshRotatesTheTokenAndAReplayWithinTheGraceGetsTheSameAnswer) {
   const auto s = auth->registerUser("a@example.com", "password-1", std::nullopt);
   const auto next = auth->refresh(s.refreshToken);
   EXPECT_NE(next.refreshToken, s.refreshToken);
   EXPECT_EQ(next.user.id, s.user.id);
   ASSERT_TRUE(auth->authenticate(next.accessToken));
-  EXPECT_EQ(statusOf([&] { auth->refresh(s.refreshToken); }), 401);
-  // The successor still works after a refused replay inside the grace period.
-  EXPECT_NO_THROW(auth->refresh(next.refreshToken));
+  // The answer was lost (or another window raced this one): presenting the old token again is
+  // answered with the pair already issued, which keeps working.
+  clock.advance(config.refreshReuseGraceSeconds * 1000LL - 1);
+  const auto replayed = auth->refresh(s.refreshToken);
+  EXPECT_EQ(replayed.refreshToken, next.refreshToken);
+  EXPECT_TRUE(auth->authenticate(replayed.accessToken));
+  EXPECT_TRUE(auth->authenticate(next.accessToken)) << "a replay revokes nothing";
+  const auto third = auth->refresh(next.refreshToken);
+  EXPECT_NE(third.refreshToken, next.refreshToken);
+}
+
+TEST_F(AuthTest, AReplayLaggingSeveralRotationsGetsTheTokenInUse) {
+  const auto s = auth->registerUser("a@example.com", "password-1", std::nullopt);
+  const auto second = auth->refresh(s.refreshToken);
+  const auto third = auth->refresh(second.refreshToken);
+  const auto fourth = auth->refresh(third.refreshToken);
+  EXPECT_EQ(auth->refresh(s.refreshToken).refreshToken, fourth.refreshToken);
+  EXPECT_EQ(auth->refresh(third.refreshToken).refreshToken, fourth.refreshToken);
+  EXPECT_NO_THROW(auth->refresh(fourth.refreshToken));
+}
+
+TEST_F(AuthTest, AReplayWithinTheGraceOfARevokedOrForeignTokenIsRefused) {
+  const auto s = auth->registerUser("a@example.com", "password-1", std::nullopt);
+  const auto next = auth->refresh(s.refreshToken);
+  auth->logout(next.refreshToken, std::nullopt);
+  EXPECT_EQ(statusOf([&] { auth->refresh(s.refreshToken); }), 401) << "the session was signed out";
+
+  // Rotated refresh tokens cannot be predicted without the server's key.
+  const auto other = auth->login("a@example.com", "password-1");
+  AuthService otherKey(*repos.users, *repos.sessions, clock, config, std::string(32, 'x'), *outbox);
+  EXPECT_EQ(statusOf([&] { otherKey.refresh(other.refreshToken); }), 200);
+  EXPECT_EQ(statusOf([&] { auth->refresh(other.refreshToken); }), 401)
+      << "the successor minted with another key is not this family's token";
 }
 
 TEST_F(AuthTest, ReplayingARotatedTokenAfterTheGracePeriodRevokesTheWholeFamily) {

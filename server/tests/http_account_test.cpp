@@ -50,8 +50,11 @@ TEST(HttpAccountTest, RegisterLoginRefreshReuseAndLogout) {
   const std::string access3 = r3.parsed()["accessToken"];
   const std::string refresh3 = r3.parsed()["refreshToken"];
 
-  // A window that raced with this one presents the old token right away: refused, nothing revoked.
-  EXPECT_EQ(server.post("/auth/refresh", {{"refreshToken", refresh2}}).status, 401);
+  // A window that raced with this one presents the old token right away: it gets the token in
+  // use, and nothing is revoked.
+  const Reply raced = server.post("/auth/refresh", {{"refreshToken", refresh2}});
+  ASSERT_EQ(raced.status, 200) << raced.body;
+  EXPECT_EQ(raced.parsed()["refreshToken"], refresh3);
   EXPECT_EQ(server.get("/auth/me", access3).status, 200);
 
   // Later, the same replay is a stolen token: the whole family goes.
@@ -128,8 +131,10 @@ TEST(HttpAccountTest, DeletingTheAccountLeavesNoRowInAnyUserOwnedTable) {
     ASSERT_EQ(server.post("/__test/chat/settings", {{"pieceDelayMs", 0}}).status, 200);
     ASSERT_EQ(server.post("/chat/stream", {{"messages", {{{"role", "user"}, {"content", "hello"}}}}}, t).status, 200);
   }
-  // A Google identity with the same verified address links to each account.
+  // A Google identity with the same verified address links to each account, once its owner
+  // confirmed the address.
   for (const char* email : {"gone@example.com", "stays@example.com"}) {
+    ASSERT_TRUE(server.confirmEmail(email)) << email;
     const std::int64_t now = server.app().clock().nowSeconds();
     const std::string idToken = server.app().devIdentityProvider()->sign(
         {{"iss", server.app().devIdentityProvider()->issuer("google")}, {"aud", server.app().config().googleClientId},
@@ -175,7 +180,9 @@ TEST(HttpAccountTest, ForgotPasswordAlwaysSucceedsAndWritesTheLinkOnlyToTheOutbo
     EXPECT_EQ(r.status, 200) << email;
     EXPECT_EQ(r.body.find("token"), std::string::npos);
   }
-  const auto mails = server.app().outbox().messages();
+  std::vector<json> mails;  // registration also sent a confirmation link
+  for (auto& m : server.app().outbox().messages())
+    if (m["subject"] == "Reset your Vask Terminal password") mails.push_back(m);
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0]["to"], "a@example.com");
   const std::string body = mails[0]["body"];
@@ -190,6 +197,20 @@ TEST(HttpAccountTest, ForgotPasswordAlwaysSucceedsAndWritesTheLinkOnlyToTheOutbo
   EXPECT_EQ(std::filesystem::status(server.app().outbox().file()).permissions() &
                 (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
             std::filesystem::perms::none);
+}
+
+TEST(HttpAccountTest, ForgotPasswordAnswersTheSameForKnownAndUnknownAddressesWhenTheDiskIsFull) {
+  TestServer server;
+  server.signUp("a@example.com");
+  // Every write to the outbox now fails with "no space left on device".
+  const auto outbox = server.app().outbox().file();
+  std::filesystem::remove(outbox);
+  std::filesystem::create_symlink("/dev/full", outbox);
+  const Reply known = server.post("/auth/forgot-password", {{"email", "a@example.com"}});
+  const Reply unknown = server.post("/auth/forgot-password", {{"email", "nobody@example.com"}});
+  EXPECT_EQ(known.status, 200) << known.body;
+  EXPECT_EQ(known.status, unknown.status);
+  EXPECT_EQ(known.body, unknown.body);
 }
 
 }  // namespace

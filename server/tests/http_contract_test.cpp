@@ -175,7 +175,9 @@ TEST(HttpContractTest, AccessLogsNameTheRequestButNeverItsSecrets) {
     const Reply r = server.post("/auth/refresh", {{"refreshToken", s["refreshToken"]}});
     server.get("/auth/me?token=query-secret", s["accessToken"]);
     server.post("/auth/forgot-password", {{"email", "log@example.com"}});
-    const auto mails = server.app().outbox().messages();
+    std::vector<json> mails;  // the reset link (registration also sent a confirmation link)
+    for (auto& m : server.app().outbox().messages())
+      if (m["subject"] == "Reset your Vask Terminal password") mails.push_back(m);
     ASSERT_EQ(mails.size(), 1u);
     const std::string body = mails[0]["body"];
     secrets[0] = s["accessToken"];

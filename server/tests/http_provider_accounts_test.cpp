@@ -38,7 +38,12 @@ TEST_P(TokenSignInTest, AGoodTokenSignsInAndEveryBadOneIs401) {
   EXPECT_EQ(first.parsed()["user"]["email"], "token@example.com");
   EXPECT_EQ(first.parsed()["user"]["name"], "Token Person");
   EXPECT_EQ(server.get("/auth/me", first.parsed()["accessToken"]).status, 200);
-  const Reply second = server.post(r.path, {{r.field, token}});
+  // The same token posted again is a replay, refused; a new token of the same person signs in.
+  const Reply replay = server.post(r.path, {{r.field, token}});
+  EXPECT_EQ(replay.status, 401);
+  EXPECT_EQ(replay.parsed()["code"], "identity_token_used");
+  const Reply second = server.post(r.path, {{r.field, testing::idToken(server, r.provider, {{"name", "Token Person"}})}});
+  ASSERT_EQ(second.status, 200) << second.body;
   EXPECT_EQ(second.parsed()["isNewUser"], false);
   EXPECT_EQ(second.parsed()["user"]["id"], first.parsed()["user"]["id"]);
 
@@ -106,7 +111,8 @@ TEST(HttpProviderAccountsTest, AProviderAccountHasNoPasswordUntilItIsReset) {
   ASSERT_EQ(server.post("/auth/reset-password", {{"token", resetToken}, {"password", "now-a-password"}}).status, 200);
   EXPECT_EQ(server.post("/auth/login", {{"email", "nopass@example.com"}, {"password", "now-a-password"}}).status, 200);
   // Google still signs in to the same account.
-  EXPECT_EQ(server.post("/auth/google", {{"idToken", token}}).parsed()["isNewUser"], false);
+  const std::string later = testing::idToken(server, "google", {{"email", "nopass@example.com"}});
+  EXPECT_EQ(server.post("/auth/google", {{"idToken", later}}).parsed()["isNewUser"], false);
 }
 
 TEST(HttpProviderAccountsTest, DeletingTheAccountRemovesItsIdentitiesAndTheNextSignInStartsOver) {
@@ -124,7 +130,8 @@ TEST(HttpProviderAccountsTest, DeletingTheAccountRemovesItsIdentitiesAndTheNextS
   ASSERT_EQ(server.del("/users/me", nullptr, access).status, 204);
   rows = server.get("/__test/user-rows?userId=" + userId).parsed();
   for (const auto& [table, count] : rows["rows"].items()) EXPECT_EQ(count, 0) << table;
-  const Reply again = server.post("/auth/apple", {{"identityToken", token}});
+  const Reply again = server.post(
+      "/auth/apple", {{"identityToken", testing::idToken(server, "apple", {{"email", nullptr}, {"sub", "apple-sub"}})}});
   EXPECT_EQ(again.parsed()["isNewUser"], true);
   EXPECT_NE(again.parsed()["user"]["id"], userId);
 }

@@ -88,7 +88,7 @@ TEST_P(ProviderFlowTest, CallbackRedirectsToTheAppAndThePollHandsTheSameSessionO
   EXPECT_EQ(json::parse(testing::queryOf(cb2.header("Location")).at("user"))["id"], user["id"]);
 }
 
-TEST_P(ProviderFlowTest, ARefusalReachesThePollAsAFailureWithTheProvidersCode) {
+TEST_P(ProviderFlowTest, ARefusalIsShownOnThePageAndNeverSettlesTheAttempt) {
   const std::string provider = GetParam();
   TestServer server;
   const Attempt attempt;
@@ -100,12 +100,41 @@ TEST_P(ProviderFlowTest, ARefusalReachesThePollAsAFailureWithTheProvidersCode) {
   const Reply cb = callback(server, provider, refused);
   EXPECT_EQ(cb.status, 200);
   EXPECT_EQ(cb.header("Location"), "");
+  EXPECT_NE(cb.body.find("The provider refused the sign-in (" + code + ")."), std::string::npos);
   EXPECT_NE(cb.body.find("Sign-in was not completed. You can close this window and return to Vask Terminal."),
             std::string::npos);
-  const Reply p = poll(server, provider, attempt.verifier);
-  ASSERT_EQ(p.status, 400);
-  EXPECT_EQ(p.parsed()["error"], "The provider refused the sign-in (" + code + ").");
+  // Nobody vouches for an error, so it is not filed for the app: the attempt stays open and a
+  // later sign-in of the same attempt still goes through.
   EXPECT_EQ(poll(server, provider, attempt.verifier).status, 204);
+  ASSERT_EQ(callback(server, provider, consent(server, provider, attempt.state, kAda)).status,
+            provider == "apple" ? 303 : 302);
+  EXPECT_EQ(poll(server, provider, attempt.verifier).status, 200);
+}
+
+TEST_P(ProviderFlowTest, OnlyTheProvidersAnswerToThisAttemptSettlesIt) {
+  const std::string provider = GetParam();
+  TestServer server;
+  const Attempt victim;
+  // Someone who saw the victim's attempt hash runs an authorization of their own (their nonce)
+  // and sends its answer with the victim's state first: neither their session nor a failure lands.
+  const Attempt intruder;
+  Fields planted = consent(server, provider, intruder.state, {{"name", "Mallory"}, {"email", "mallory@example.com"}});
+  for (auto& [k, v] : planted)
+    if (k == "state") v = victim.state;
+  const Reply cb = callback(server, provider, planted);
+  EXPECT_EQ(cb.status, 400);
+  EXPECT_EQ(cb.header("Location"), "");
+  EXPECT_EQ(server.get("/auth/" + provider + "/callback?error=access_denied&state=" + text::percentEncode(victim.state))
+                .status,
+            provider == "apple" ? 405 : 200);
+  EXPECT_EQ(poll(server, provider, victim.verifier).status, 204);
+
+  // The victim's own answer settles the attempt with the victim's account.
+  ASSERT_EQ(callback(server, provider, consent(server, provider, victim.state, kAda)).status,
+            provider == "apple" ? 303 : 302);
+  const Reply p = poll(server, provider, victim.verifier);
+  ASSERT_EQ(p.status, 200) << p.body;
+  EXPECT_EQ(p.parsed()["user"]["email"], "ada@example.com");
 }
 
 TEST_P(ProviderFlowTest, AStateThatIsNotExactlyOursIsRefusedWithoutRedirectOrResult) {
@@ -159,9 +188,7 @@ TEST_P(ProviderFlowTest, ACodeWorksOnceAndNotAfterTwoMinutes) {
   const Fields lateAnswer = consent(server, provider, late.state, kAda);
   server.app().clock().advance(signin::DevIdentityProvider::kCodeTtlMillis + 1000);
   EXPECT_EQ(callback(server, provider, lateAnswer).status, 400);
-  const Reply p = poll(server, provider, late.verifier);
-  ASSERT_EQ(p.status, 400);
-  EXPECT_EQ(p.parsed()["error"], "The sign-in could not be completed. Please try again.");
+  EXPECT_EQ(poll(server, provider, late.verifier).status, 204) << "an expired code settles nothing";
 }
 
 TEST_P(ProviderFlowTest, ThePollNeedsTheVerifierAndForgetsAfterFiveMinutes) {
@@ -195,7 +222,7 @@ TEST_P(ProviderFlowTest, ThePollNeedsTheVerifierAndForgetsAfterFiveMinutes) {
   EXPECT_EQ(poll(server, provider, expiring.verifier).status, 204);
 }
 
-TEST(HttpSignInTest, AppleHiddenEmailGetsAPlaceholderAndSharedEmailLinksTheExistingAccount) {
+TEST(HttpSignInTest, AppleHiddenEmailGetsAPlaceholderAndSharedEmailLinksAConfirmedAccount) {
   TestServer server;
   const Attempt hidden;
   const Reply cb = callback(server, "apple",
@@ -213,8 +240,21 @@ TEST(HttpSignInTest, AppleHiddenEmailGetsAPlaceholderAndSharedEmailLinksTheExist
                                      {{"name", "Kim Doe"}, {"email", "kim@example.com"}, {"hide_email", "1"}}));
   EXPECT_EQ(json::parse(testing::queryOf(cb2.header("Location")).at("user"))["id"], user["id"]);
 
-  // Sharing the address of an e-mail account signs in to that account and links it.
+  // Sharing the address of an e-mail account whose owner never confirmed it links nothing: the
+  // person signs in with the password and confirms the address first.
   const json existing = server.signUp("Grace@Example.com");
+  const Attempt early;
+  const Reply refused = callback(server, "apple", consent(server, "apple", early.state, {{"preset", "1"}}));
+  EXPECT_EQ(refused.status, 409);
+  EXPECT_EQ(refused.header("Location"), "");
+  const Reply told = poll(server, "apple", early.verifier);
+  EXPECT_EQ(told.status, 400);
+  EXPECT_EQ(told.parsed()["code"], "account_link_required");
+  EXPECT_NE(told.parsed()["error"].get<std::string>().find("Sign in with your password"), std::string::npos);
+  EXPECT_EQ(server.get("/__test/user-rows?email=grace@example.com").parsed()["rows"]["user_identities"], 0);
+
+  // Once confirmed, the same sign-in joins that account.
+  ASSERT_TRUE(server.confirmEmail("grace@example.com"));
   const Attempt shared;
   const Reply cb3 = callback(server, "apple", consent(server, "apple", shared.state, {{"preset", "1"}}));
   ASSERT_EQ(cb3.status, 303);
@@ -302,10 +342,9 @@ TEST(HttpSignInTest, MalformedCallbackRequestsGetClearErrors) {
                                    {{"Content-Type", "application/x-www-form-urlencoded"}});
   EXPECT_EQ(big.status, 413);
   EXPECT_EQ(server.get("/auth/google/callback?code=%zz&state=" + state).status, 400);
-  // A code the provider never issued fails the attempt.
+  // A code the provider never issued is refused, and settles nothing.
   EXPECT_EQ(server.get("/auth/google/callback?code=made-up&state=" + state).status, 400);
-  EXPECT_EQ(poll(server, "google", attempt.verifier).parsed()["error"],
-            "The sign-in could not be completed. Please try again.");
+  EXPECT_EQ(poll(server, "google", attempt.verifier).status, 204);
   // A Google code is no good at Apple's callback.
   const Attempt cross;
   const Fields g = consent(server, "google", cross.state, kAda);
@@ -354,7 +393,7 @@ TEST(HttpSignInTest, WithoutTheDevelopmentProviderTheFlowsSayTheyAreUnavailable)
                 .status,
             404);
   EXPECT_EQ(server.get("/auth/google/callback?code=x&state=" + text::percentEncode(attempt.state)).status, 503);
-  EXPECT_EQ(poll(server, "google", attempt.verifier).status, 400);
+  EXPECT_EQ(poll(server, "google", attempt.verifier).status, 204);
   EXPECT_EQ(server.post("/auth/apple", {{"identityToken", "x"}}).status, 503);
   EXPECT_FALSE(std::filesystem::exists(server.dataDir() / "dev-idp.key"));
 }

@@ -47,6 +47,29 @@ TEST_F(RateLimitTest, RefillNeverExceedsCapacityAndABackwardClockDoesNotBreakIt)
   EXPECT_TRUE(limiter.take("auth", "ip:1").allowed);
 }
 
+TEST_F(RateLimitTest, AWallClockThatJumpsForwardAndBackDoesNotFreezeTheBuckets) {
+  // An operator's clock moves a day forward, the bucket is used, the clock comes back.
+  Clock real;
+  RateLimiter realLimiter(real, {{"auth", {1, 1000}}});
+  EXPECT_TRUE(realLimiter.take("auth", "ip:1").allowed);
+  real.set({ClockSetting::Mode::Offset, 86'400'000});
+  ASSERT_TRUE(realLimiter.take("auth", "ip:1").allowed);
+  real.set({});
+  const auto deadline = Clock::realMillis() + 5'000;
+  bool refilled = false;
+  while (!refilled && Clock::realMillis() < deadline) refilled = realLimiter.take("auth", "ip:1").allowed;
+  EXPECT_TRUE(refilled) << "one token a millisecond refills at once unless the bucket is frozen";
+
+  // A fixed clock set forward and back again: the way back costs nothing, time forward still counts.
+  for (int i = 0; i < 3; ++i) limiter.take("auth", "ip:1");
+  clock.set({ClockSetting::Mode::Fixed, 86'400'000});
+  clock.set({ClockSetting::Mode::Fixed, 0});
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(limiter.take("auth", "ip:1").allowed) << "refilled by the day forward";
+  EXPECT_FALSE(limiter.take("auth", "ip:1").allowed);
+  clock.advance(2000);
+  EXPECT_TRUE(limiter.take("auth", "ip:1").allowed) << "not frozen until the wall clock catches up";
+}
+
 TEST_F(RateLimitTest, ChangingARuleStartsItsBucketsAfresh) {
   for (int i = 0; i < 3; ++i) limiter.take("auth", "ip:1");
   limiter.setRule("auth", {1, 0});

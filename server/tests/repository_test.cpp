@@ -107,11 +107,14 @@ TEST_F(RepositoryTest, DeletingAUserRemovesEveryOwnedRowAndKeepsOtherUsersRows) 
     auto chats = chat::makeSqliteChatStore(*db);
     const auto asked = chats->recordQuestion(u->id, "req-1", std::nullopt, "How is NVDA?", "How is NVDA?", 1000);
     chats->recordAnswer(u->id, "req-1", asked->conversationId, "NVDA is up.", "{}", 1000);
+    repos.users->createEmailVerification("verify-" + u->id, u->id, u->email, 1000, 9000);
+    ASSERT_TRUE(repos.users->consumeEmailVerification("verify-" + u->id, 1000));
+    repos.users->createEmailVerification("verify-again-" + u->id, u->id, u->email, 1000, 9000);
     IdentitySignIn link;
     link.provider = "google";
     link.subject = "sub-" + u->id;
     link.verifiedEmailKey = u->email;
-    ASSERT_TRUE(repos.identities->resolve(link, 1000));
+    ASSERT_EQ(repos.identities->resolve(link, 1000).status, IdentityResolution::Status::SignedIn);
   }
   // Every registered table holds a row for each user, so the check below is not vacuous.
   for (const auto& t : userOwnedTables())
@@ -220,7 +223,7 @@ TEST_F(RepositoryTest, StatementsBindValuesSoQuotesInInputAreData) {
   const std::string nasty = "x'); DROP TABLE users; --@example.com";
   const User u = makeUser(nasty);
   EXPECT_EQ(repos.users->findByEmailKey(text::toLower(nasty))->id, u.id);
-  EXPECT_EQ(tablesWithColumn(*db, "email_key"), std::vector<std::string>{"users"});
+  EXPECT_EQ(tablesWithColumn(*db, "email_key"), (std::vector<std::string>{"email_verifications", "users"}));
 }
 
 }  // namespace

@@ -83,11 +83,11 @@ inline Fields authorizeRequest(TestServer& server, const std::string& provider, 
     return {{"client_id", cfg.appleServicesId},  {"redirect_uri", baseUrl(server) + "/auth/apple/callback"},
             {"response_type", "code id_token"}, {"scope", "name email"},
             {"response_mode", "form_post"},      {"state", state},
-            {"nonce", "nonce-1"}};
+            {"nonce", state.substr(0, state.find('|'))}};
   return {{"client_id", cfg.googleClientId}, {"redirect_uri", baseUrl(server) + "/auth/google/callback"},
           {"response_type", "code"},         {"scope", "openid email profile"},
           {"state", state},                  {"prompt", "select_account"},
-          {"access_type", "offline"}};
+          {"access_type", "offline"},        {"nonce", state.substr(0, state.find('|'))}};
 }
 
 inline std::string authorizePath(const std::string& provider) {
@@ -165,7 +165,8 @@ inline std::string idToken(TestServer& server, const std::string& provider, cons
                  {"email", "token@example.com"},
                  {"email_verified", true},
                  {"iat", now},
-                 {"exp", now + 600}};
+                 {"exp", now + 600},
+                 {"jti", text::randomHex(8)}};  // every token distinct, as a provider's are
   for (auto it = overrides.begin(); it != overrides.end(); ++it) {
     if (it.value().is_null()) claims.erase(it.key());
     else claims[it.key()] = it.value();

@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "util/text.h"
+
 #include <gtest/gtest.h>
 #include <sodium.h>
 
@@ -87,6 +89,18 @@ vask::json TestServer::signUp(const std::string& email, const std::string& passw
   const auto r = post("/auth/register", {{"email", email}, {"password", password}});
   EXPECT_EQ(r.status, 201) << r.body;
   return r.parsed();
+}
+
+bool TestServer::confirmEmail(const std::string& email) {
+  std::string token;
+  for (const auto& m : app().outbox().messages()) {
+    const std::string body = m.value("body", "");
+    const auto at = body.find("/auth/verify-email?token=");
+    if (text::toLower(m.value("to", "")) != text::toLower(email) || at == std::string::npos) continue;
+    const auto start = at + std::string("/auth/verify-email?token=").size();
+    token = body.substr(start, body.find('\n', start) - start);
+  }
+  return !token.empty() && post("/auth/verify-email", {{"token", token}}).status == 200;
 }
 
 httplib::Headers bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }

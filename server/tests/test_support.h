@@ -53,6 +53,8 @@ public:
 
   // Registers a user and returns the session answer {accessToken, refreshToken, user}.
   vask::json signUp(const std::string& email, const std::string& password = "correct-horse");
+  // Uses the newest confirmation link the outbox holds for `email`; true when it confirmed it.
+  bool confirmEmail(const std::string& email);
 
 private:
   TempDir dir_;

@@ -15,6 +15,7 @@
 #include "security/url_scope.h"
 #include "store/store_document.h"
 #include "store/store_path.h"
+#include "config/app_identity.h"
 
 using namespace vask;
 using nlohmann::json;
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++settled;
     (void)payload;
   });
-  router().dispatch("main", command, args, reply);
+  router().dispatch("main", vask::config::kAppOrigin, command, args, reply);
   if (settled != 1) std::abort();  // every call is answered exactly once, synchronously here
 
   instance::HandoffReader reader;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bridge/command_router.h"
+#include "config/app_identity.h"
 
 using vask::bridge::CommandContext;
 using vask::bridge::CommandGrant;
@@ -11,6 +12,8 @@ using vask::bridge::CommandReply;
 using vask::bridge::CommandRouter;
 
 namespace {
+
+constexpr const char* kApp = "vaskapp://localhost";
 
 struct Outcome {
   int calls = 0;
@@ -53,7 +56,7 @@ CommandRouter makeRouter() {
 TEST(CommandRouter, ResolvesGrantedCommandsWithJson) {
   auto router = makeRouter();
   Outcome out;
-  router.dispatch("main", "plugin:demo|echo", R"({"a":[1,"x"]})", recordInto(out));
+  router.dispatch("main", vask::config::kAppOrigin, "plugin:demo|echo", R"({"a":[1,"x"]})", recordInto(out));
   EXPECT_EQ(out.calls, 1);
   EXPECT_TRUE(out.ok);
   EXPECT_EQ(out.payload, R"({"a":[1,"x"]})");
@@ -62,39 +65,47 @@ TEST(CommandRouter, ResolvesGrantedCommandsWithJson) {
 TEST(CommandRouter, RejectsBadCallsWithOneString) {
   struct Case {
     const char* label;
+    const char* origin;
     const char* command;
     const char* args;
     const char* expected;  // a fragment of the rejection
   };
   const Case cases[] = {
-      {"main", "plugin:demo|nope", "{}", "command plugin:demo|nope not found"},
-      {"main", "plugin:other|echo", "{}", "not found"},
-      {"main", "", "{}", "not found"},
-      {"main", "plugin:demo|hidden", "{}", "not allowed"},
-      {"settings", "plugin:demo|echo", "{}", "unknown window label"},
-      {"", "plugin:demo|echo", "{}", "unknown window label"},
-      {"main", "plugin:demo|echo", "{not json", "not valid JSON"},
-      {"main", "plugin:demo|echo", "[1,2]", "expected an object"},
-      {"main", "plugin:demo|echo", "\"text\"", "expected an object"},
-      {"main", "plugin:demo|echo", "{\"a\":1}garbage", "not valid JSON"},
-      {"main", "plugin:demo|boom", "{}", "it broke"},
+      {"main", kApp, "plugin:demo|nope", "{}", "command plugin:demo|nope not found"},
+      {"main", kApp, "plugin:other|echo", "{}", "not found"},
+      {"main", kApp, "", "{}", "not found"},
+      {"main", kApp, "plugin:demo|hidden", "{}", "not allowed"},
+      {"settings", kApp, "plugin:demo|echo", "{}", "unknown window label"},
+      {"", kApp, "plugin:demo|echo", "{}", "unknown window label"},
+      {"main", kApp, "plugin:demo|echo", "{not json", "not valid JSON"},
+      {"main", kApp, "plugin:demo|echo", "[1,2]", "expected an object"},
+      {"main", kApp, "plugin:demo|echo", "\"text\"", "expected an object"},
+      {"main", kApp, "plugin:demo|echo", "{\"a\":1}garbage", "not valid JSON"},
+      {"main", kApp, "plugin:demo|boom", "{}", "it broke"},
+      // Only the application's own document: another origin is refused whatever label it sends.
+      {"main", "http://127.0.0.1:18787", "plugin:demo|echo", "{}", "not allowed from \"http://127.0.0.1:18787\""},
+      {"main", "https://evil.example", "plugin:demo|echo", "{}", "not allowed from"},
+      {"main", "vaskapp://localhost.evil", "plugin:demo|echo", "{}", "not allowed from"},
+      {"main", "vaskapp://other", "plugin:demo|echo", "{}", "not allowed from"},
+      {"main", "null", "plugin:demo|echo", "{}", "not allowed from"},
+      {"main", "", "plugin:demo|echo", "{}", "not allowed from"},
   };
   const std::string deep = "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
   auto router = makeRouter();
   for (const auto& c : cases) {
     Outcome out;
-    router.dispatch(c.label, c.command, c.args, recordInto(out));
+    router.dispatch(c.label, c.origin, c.command, c.args, recordInto(out));
     EXPECT_EQ(out.calls, 1) << c.command << " " << c.args;
     EXPECT_FALSE(out.ok) << c.command;
     EXPECT_NE(out.payload.find(c.expected), std::string::npos) << out.payload;
   }
   Outcome out;
-  router.dispatch("main", "plugin:demo|echo", deep, recordInto(out));
+  router.dispatch("main", vask::config::kAppOrigin, "plugin:demo|echo", deep, recordInto(out));
   EXPECT_FALSE(out.ok);
   EXPECT_NE(out.payload.find("nested more than 256 levels deep"), std::string::npos) << out.payload;
   // Brackets inside strings are text, not nesting.
   Outcome text;
-  router.dispatch("main", "plugin:demo|echo", "{\"a\":\"" + std::string(1000, '[') + "\"}", recordInto(text));
+  router.dispatch("main", vask::config::kAppOrigin, "plugin:demo|echo", "{\"a\":\"" + std::string(1000, '[') + "\"}", recordInto(text));
   EXPECT_TRUE(text.ok);
 }
 
@@ -102,7 +113,7 @@ TEST(CommandRouter, EmptyOrNullArgumentsMeanAnEmptyObject) {
   auto router = makeRouter();
   for (const char* args : {"", "null"}) {
     Outcome out;
-    router.dispatch("main", "plugin:demo|echo", args, recordInto(out));
+    router.dispatch("main", vask::config::kAppOrigin, "plugin:demo|echo", args, recordInto(out));
     EXPECT_TRUE(out.ok);
     EXPECT_EQ(out.payload, "{}");
   }
@@ -111,7 +122,7 @@ TEST(CommandRouter, EmptyOrNullArgumentsMeanAnEmptyObject) {
 TEST(CommandRouter, ARepliesSettlesOnlyOnce) {
   auto router = makeRouter();
   Outcome out;
-  router.dispatch("main", "plugin:demo|twice", "{}", recordInto(out));
+  router.dispatch("main", vask::config::kAppOrigin, "plugin:demo|twice", "{}", recordInto(out));
   EXPECT_EQ(out.calls, 1);
   EXPECT_EQ(out.payload, "1");
 }
@@ -136,7 +147,7 @@ TEST(CommandRouter, ResultsWithInvalidUtf8StillSerialise) {
                                               }}})
                    .has_value());
   Outcome out;
-  router.dispatch("main", "plugin:utf|bad", "{}", recordInto(out));
+  router.dispatch("main", vask::config::kAppOrigin, "plugin:utf|bad", "{}", recordInto(out));
   EXPECT_TRUE(out.ok);
   EXPECT_NE(out.payload.find(" ok"), std::string::npos);
 }

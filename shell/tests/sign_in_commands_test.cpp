@@ -16,6 +16,7 @@
 #include "bridge/command_router.h"
 #include "signin/common/bridge_json.h"
 #include "signin/commands/sign_in_commands.h"
+#include "config/app_identity.h"
 
 using vask::bridge::CommandGrant;
 using vask::bridge::CommandReply;
@@ -113,7 +114,7 @@ class SignInFamilies : public ::testing::Test {
   Result call(const std::string& command, const std::string& args) {
     auto promise = std::make_shared<std::promise<Result>>();
     auto future = promise->get_future();
-    router_->dispatch("main", command, args, CommandReply([promise](bool ok, std::string payload) {
+    router_->dispatch("main", vask::config::kAppOrigin, command, args, CommandReply([promise](bool ok, std::string payload) {
                         promise->set_value(Result{ok, std::move(payload), std::this_thread::get_id()});
                       }));
     if (future.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {

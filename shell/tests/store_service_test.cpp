@@ -21,7 +21,9 @@
 #include "bridge/command_router.h"
 #include "bridge/resource_table.h"
 #include "store/keychain_vault.h"
+#include "store/store_folder.h"
 #include "store/store_service.h"
+#include "config/app_identity.h"
 
 using namespace vask;
 using nlohmann::json;
@@ -87,7 +89,7 @@ class Shell {
     return out->value_or(Result{false, json(), "no answer"});
   }
   void dispatch(const std::string& command, const json& args, std::shared_ptr<std::optional<Result>> out) {
-    router_.dispatch("main", "plugin:" + command, args.dump(), bridge::CommandReply([out](bool ok, std::string payload) {
+    router_.dispatch("main", vask::config::kAppOrigin, "plugin:" + command, args.dump(), bridge::CommandReply([out](bool ok, std::string payload) {
                        *out = ok ? Result{true, json::parse(payload), ""} : Result{false, json(), payload};
                      }));
   }
@@ -285,6 +287,16 @@ TEST_F(StoreServiceTest, BadRequestsAreRefusedAndLoseNothing) {
       {"store|load", {{"path", "/etc/passwd"}}, "not an absolute path"},
       {"store|load", {{"path", "../session.json"}}, "is not allowed"},
       {"store|load", {{"path", "elsewhere/x.json"}}, "leads outside the application's data folder"},
+      // The data folder's other occupants are never store names.
+      {"store|load", {{"path", "web-auth"}}, "belongs to the shell's own data"},
+      {"store|load", {{"path", "web-auth/Cookies"}}, "belongs to the shell's own data"},
+      {"store|load", {{"path", "crash-reports/x.envelope"}}, "belongs to the shell's own data"},
+      {"store|load", {{"path", "updates/vask.tar.gz"}}, "belongs to the shell's own data"},
+      {"store|load", {{"path", "webview"}}, "belongs to the shell's own data"},
+      {"store|load", {{"path", "stores/session.json"}}, "belongs to the shell's own data"},
+      {"store|load", {{"path", "../x"}}, "is not allowed"},
+      {"store|load", {{"path", "prefs/../../x"}}, "is not allowed"},
+      {"store|load", {{"path", "/tmp/x.json"}}, "not an absolute path"},
       {"store|load", {{"path", "prefs.json"}, {"options", {{"autoSave", "often"}}}}, "`autoSave`"},
   };
   for (const auto& c : cases) {
@@ -293,6 +305,52 @@ TEST_F(StoreServiceTest, BadRequestsAreRefusedAndLoseNothing) {
     EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
   }
   EXPECT_EQ(shell.ok("store|get", {{"rid", rid}, {"key", "big"}}), json({"kept", true}));
+}
+
+// Stores of an earlier version lie at the top of the data folder: they move into "stores/" once,
+// beside the folders of the web engine and the updater, which stay where they are.
+TEST(StoreFolder, OldStoresMoveIntoTheirOwnFolderOnceAndNothingElseMoves) {
+  QTemporaryDir dir;
+  namespace fs = std::filesystem;
+  const fs::path data = dir.path().toStdString();
+  auto write = [](const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+  };
+  write(data / "session.json", R"({"vaskStore":1,"entries":{"vask:user":"u1"}})");
+  write(data / "prefs.json", "{}");
+  write(data / "web-auth" / "Cookies", "cookies");
+  write(data / "updates" / "vask.tar.gz", "package");
+  write(data / "notes.txt", "not a store");
+  write(data / "stores.migrating" / "prefs.json", "moved before an interruption");
+  fs::create_symlink("/etc/passwd", data / "linked.json");
+
+  const fs::path stores = store::prepareStoreFolder(data);
+  EXPECT_EQ(stores, data / "stores");
+  EXPECT_EQ(fileText(QString::fromStdString((stores / "session.json").string())), R"({"vaskStore":1,"entries":{"vask:user":"u1"}})");
+  // What an interrupted start had moved already is kept; the older copy stays untouched.
+  EXPECT_EQ(fileText(QString::fromStdString((stores / "prefs.json").string())), "moved before an interruption");
+  EXPECT_TRUE(fs::exists(data / "prefs.json"));
+  EXPECT_FALSE(fs::exists(data / "session.json"));
+  EXPECT_FALSE(fs::exists(data / "stores.migrating"));
+  EXPECT_FALSE(fs::exists(stores / "linked.json"));
+  EXPECT_TRUE(fs::is_symlink(data / "linked.json"));
+  EXPECT_TRUE(fs::exists(data / "web-auth" / "Cookies"));
+  EXPECT_TRUE(fs::exists(data / "updates" / "vask.tar.gz"));
+  EXPECT_TRUE(fs::exists(data / "notes.txt"));
+  EXPECT_EQ(fs::status(stores).permissions() & fs::perms::all, fs::perms::owner_all);
+
+  // Once the folder is there, nothing moves again.
+  write(data / "later.json", "{}");
+  EXPECT_EQ(store::prepareStoreFolder(data), stores);
+  EXPECT_TRUE(fs::exists(data / "later.json"));
+  EXPECT_FALSE(fs::exists(stores / "later.json"));
+
+  // The page reaches the moved store by its old name.
+  auto vault = std::make_shared<MemoryVault>();
+  Shell shell(QString::fromStdString(stores.string()), vault);
+  const auto rid = shell.open("session.json");
+  EXPECT_EQ(shell.ok("store|get", {{"rid", rid}, {"key", "vask:user"}}), json({"u1", true}));
 }
 
 // A session bus that accepts the connection and then never says a word: the credential store

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "security/api_origin.h"
 #include "support/temp_dir.h"
@@ -144,6 +145,41 @@ TEST(PackagePaths, KeepEveryEntryInsideTheNewFolder) {
   for (const auto& l : links) EXPECT_EQ(linkStaysInside(l.at, l.target), l.inside) << l.at << " -> " << l.target;
 }
 
+TEST(PackagePaths, NothingIsPlacedThroughALink) {
+  struct Entry {
+    const char* path;
+    bool link;
+  };
+  struct Case {
+    std::vector<Entry> entries;
+    int refusedAt;  // index of the first refused entry, -1: all placed
+  } cases[] = {
+      // A bundle's own links, beside and above the files they name.
+      {{{"Versions/A/QtCore", false}, {"Versions/Current", true}, {"QtCore", true}}, -1},
+      // The chain: the second link would be made inside the first one's target.
+      {{{"t", false}, {"a/b/c/d/s", true}, {"a/b/c/d/s/l", true}}, 2},
+      {{{"a/s", true}, {"a/s/x", false}}, 1},
+      {{{"a/s", true}, {"a/s/deeper/x", false}}, 1},
+      // A link over what is already there, or twice.
+      {{{"a/s/x", false}, {"a/s", true}}, 1},
+      {{{"a/s/l", true}, {"a/s", true}}, 1},
+      {{{"lib", true}, {"lib", true}}, 1},
+      {{{"lib", false}, {"lib", true}}, 1},
+      {{{"lib", true}, {"lib", false}}, 1},
+      {{{"", true}}, 0},
+      // Names that only share a prefix are not beneath one another.
+      {{{"a/s", true}, {"a/sx/file", false}, {"a/s.d", true}}, -1},
+  };
+  for (const auto& c : cases) {
+    UnpackedTree tree;
+    int refusedAt = -1;
+    for (std::size_t i = 0; i < c.entries.size() && refusedAt < 0; ++i) {
+      if (tree.admit(c.entries[i].path, c.entries[i].link)) refusedAt = static_cast<int>(i);
+    }
+    EXPECT_EQ(refusedAt, c.refusedAt) << c.entries.back().path;
+  }
+}
+
 TEST(PackageUnpack, WritesAWellFormedPackageAndRefusesHostileEntriesLeavingNothing) {
   TempDir dir("vask-unpack");
   auto entries = vask::testing::applicationEntries("1.1.24");
@@ -159,6 +195,13 @@ TEST(PackageUnpack, WritesAWellFormedPackageAndRefusesHostileEntriesLeavingNothi
       {{PackageEntry::File, "/tmp/vask-absolute-escape", "x", 0644}},
       {{PackageEntry::Link, "lib", "/etc", 0777}, {PackageEntry::File, "lib/written-through", "x", 0644}},
       {{PackageEntry::Link, "up", "../..", 0777}},
+      // Each link looks inside on its own; together the second one points above the folder.
+      {{PackageEntry::Directory, "t", "", 0755},
+       {PackageEntry::Link, "a/b/c/d/s", "../../../../t", 0777},
+       {PackageEntry::Link, "a/b/c/d/s/l", "../../../../../etc/passwd", 0777}},
+      {{PackageEntry::Directory, "t", "", 0755},
+       {PackageEntry::Link, "a/b/c/d/s", "../../../../t", 0777},
+       {PackageEntry::File, "a/b/c/d/s/written-through", "x", 0644}},
   };
   int n = 0;
   for (const auto& package : hostile) {

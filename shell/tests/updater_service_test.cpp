@@ -14,6 +14,7 @@
 #include "support/temp_dir.h"
 #include "support/update_fixtures.h"
 #include "updater/updater_service.h"
+#include "config/app_identity.h"
 
 using namespace vask::updater;
 using nlohmann::json;
@@ -143,7 +144,7 @@ class UpdaterServiceTest : public ::testing::Test {
 
   Outcome call(const std::string& command, const json& args = json::object()) {
     auto outcome = std::make_shared<Outcome>();
-    router_->dispatch("main", "plugin:updater|" + command, args.dump(),
+    router_->dispatch("main", vask::config::kAppOrigin, "plugin:updater|" + command, args.dump(),
                       vask::bridge::CommandReply([outcome](bool ok, std::string payload) {
                         outcome->settled = true;
                         outcome->ok = ok;

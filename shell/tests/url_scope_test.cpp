@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "security/api_origin.h"
 #include "security/url_scope.h"
@@ -20,7 +21,7 @@ struct Case {
   bool allowed;
 };
 
-void expectCases(const UrlScope& scope, std::initializer_list<Case> cases) {
+void expectCases(const UrlScope& scope, const std::vector<Case>& cases) {
   for (const auto& c : cases) {
     std::string refusal;
     const bool allowed = scope.check(c.url, &refusal).has_value();
@@ -114,6 +115,37 @@ TEST(HttpScope, NoWildcardOverATopLevelDomain) {
                                                          {"https://api.example.com:9000/x", false},
                                                          {"https://cdn.example.com/x", true},
                                                          {"https://api.example.com/x", true}});
+}
+
+TEST(HttpScope, TheWildcardStopsAtTheRegistrableDomain) {
+  struct ApiCase {
+    const char* api;
+    std::vector<Case> cases;
+  };
+  const ApiCase apis[] = {
+      // A two-part public suffix: the API host is itself the registrable domain, so no wildcard.
+      {"https://vask.co.uk",
+       {{"https://vask.co.uk/x", true}, {"https://evil.co.uk/x", false}, {"https://bbc.co.uk/x", false},
+        {"https://api.vask.co.uk/x", false}}},
+      {"https://api.vask.co.uk",
+       {{"https://api.vask.co.uk/x", true}, {"https://cdn.vask.co.uk/x", true}, {"https://vask.co.uk/x", false},
+        {"https://evil.co.uk/x", false}}},
+      // Deeper names keep the one-label sibling rule under their own parent.
+      {"https://a.b.example.com",
+       {{"https://a.b.example.com/x", true}, {"https://c.b.example.com/x", true}, {"https://x.example.com/x", false},
+        {"https://b.example.com/x", false}}},
+      // Suffixes run by companies count as well: one user's site is not every user's site.
+      {"https://me.github.io", {{"https://me.github.io/x", true}, {"https://evil.github.io/x", false}}},
+      {"https://api.me.github.io", {{"https://cdn.me.github.io/x", true}, {"https://evil.github.io/x", false}}},
+      // Hosts without a registrable domain: their own origin only.
+      {"https://localhost", {{"https://localhost/x", true}, {"https://a.localhost/x", false}}},
+      {"https://10.0.0.7", {{"https://10.0.0.7/x", true}, {"https://10.0.0.8/x", false}}},
+      {"http://127.0.0.1:18787", {{"http://127.0.0.1:18787/x", true}, {"https://127.0.0.1/x", false}}},
+  };
+  for (const auto& a : apis) {
+    SCOPED_TRACE(a.api);
+    expectCases(scopeFor(a.api), a.cases);
+  }
 }
 
 TEST(ScopePattern, GlobsHostLabelsAndPathSegments) {

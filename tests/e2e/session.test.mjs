@@ -250,4 +250,41 @@ describe('session', () => {
       await context.close();
     }
   });
+  it('keeps both tabs signed in when they refresh the same expired token at once', async () => {
+    const { context, page } = await newPage(env.browser);
+    await context.addInitScript(() => localStorage.setItem('vask.debug', '1'));
+    try {
+      const email = await registerThroughUi(page, 'race');
+      const second = await context.newPage();
+      await second.goto(`${BASE_URL}/`);
+      await waitForGate(second, 'main-shell');
+      for (const tab of [page, second]) await tab.waitForFunction(() => window.__vaskSessionDebug?.summary().isAuthenticated === true);
+      await testHook('/__test/tokens/expire', { email });
+      // One tab's refresh is held back, so the other rotates the token first and the held one
+      // presents a token that was rotated a moment ago.
+      await testHook('/__test/faults', { path: '/auth/refresh', delayMs: 400, times: 1 });
+
+      const answers = [];
+      for (const tab of [page, second]) {
+        tab.on('response', (r) => {
+          const path = r.url().slice(BASE_URL.length);
+          if (path === '/auth/refresh' || path === '/auth/logout') answers.push(`${path} ${r.status()}`);
+        });
+      }
+      const users = await Promise.all(
+        [page, second].map((tab) => tab.evaluate(() => window.__vaskSessionDebug.get('/auth/me'))),
+      );
+      assert.deepEqual(users.map((u) => u.email), [email, email]);
+      assert.deepEqual(answers.filter((a) => !a.endsWith(' 200')), [], answers.join('\n'));
+      assert.equal(answers.filter((a) => a.startsWith('/auth/logout')).length, 0, answers.join('\n'));
+      // A moment later both tabs are still signed in, on one pair of tokens.
+      await page.waitForTimeout(500);
+      for (const tab of [page, second]) {
+        assert.equal(await tab.evaluate(() => window.__vaskSessionDebug.summary().isAuthenticated), true);
+      }
+      await testHook('/__test/faults');
+    } finally {
+      await context.close();
+    }
+  });
 });

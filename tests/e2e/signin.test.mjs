@@ -135,15 +135,16 @@ describe('sign-in', () => {
     }
   });
 
-  it('a refusal on the consent page shows the provider\'s message and frees the buttons', async () => {
+  it('a refusal on the consent page is shown where it happened and never settles the app\'s attempt', async () => {
     const { context, page } = await newPage(env.browser);
     try {
       await openSignIn(page, 'login');
       const consent = await startGoogle(page);
       await consent.locator('#idp-cancel').click();
-      await page.getByRole('alert').filter({ hasText: 'The provider refused the sign-in (access_denied).' }).waitFor();
-      await page.getByTestId('provider-google').filter({ hasText: 'Continue with Google' }).waitFor();
-      assert.equal(await page.getByTestId('provider-apple').isDisabled(), false);
+      // Anyone could send a refusal for this attempt, so the server shows it to the sender only.
+      await consent.getByText('The provider refused the sign-in (access_denied).').waitFor();
+      await page.waitForTimeout(2000);
+      assert.equal(await page.getByRole('alert').filter({ hasText: 'refused' }).count(), 0);
       assert.equal(await page.getAttribute('[data-gate]', 'data-gate'), 'auth');
     } finally {
       await context.close();

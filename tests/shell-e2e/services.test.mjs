@@ -271,6 +271,9 @@ test('mailto: goes to the system opener while file: and file paths are refused',
     ['plugin:opener|open_url', { url: 'https://example.com', with: '/usr/bin/xterm' }, /`with` is not accepted/],
     ['plugin:opener|open_url', { url: 'https://example.com/\u0007' }, /control characters/],
     ['plugin:opener|open_path', { path: '/etc/passwd' }, /not found|not allowed/],
+    // Outside the application's folders: one answer, whether or not anything is there.
+    ['plugin:opener|reveal_item_in_dir', { path: '/etc/passwd' }, /only items in the application's data or download folder/],
+    ['plugin:opener|reveal_item_in_dir', { path: '/etc/no-such-file' }, /only items in the application's data or download folder/],
   ];
   for (const [command, args, expected] of refusals) {
     const refused = await invoke(page, command, args);
@@ -324,7 +327,7 @@ test('exit is refused, restart starts a new process that finds the store as it w
 
   // No credential store answers here: the file keeps the token, for this user's eyes only,
   // and one warning line says so without the token.
-  const file = path.join(shell.dataDir, 'com.vask.terminal/session.json');
+  const file = path.join(shell.dataDir, 'com.vask.terminal/stores/session.json');
   assert.equal(statSync(file).mode & 0o777, 0o600);
   assert.equal(JSON.parse(readFileSync(file, 'utf8')).secrets, 'file');
   const warnings = shell.stderr().split('\n').filter((l) => l.includes('no credential store answered'));
@@ -372,11 +375,14 @@ test('a damaged store file is kept aside and the store starts empty', async () =
     return window.__VASK_INTERNALS__.invoke('plugin:store|length', { rid });
   })()`);
   assert.equal(loaded, 0);
-  const aside = readdirSync(folder).filter((n) => n.startsWith('prefs.json.corrupt-'));
+  // The file was left where earlier versions kept stores; it moved into the stores' folder first.
+  const stores = path.join(folder, 'stores');
+  const aside = readdirSync(stores).filter((n) => n.startsWith('prefs.json.corrupt-'));
   assert.equal(aside.length, 1);
-  assert.equal(readFileSync(path.join(folder, aside[0]), 'utf8'), '{"vaskStore":1,"entries":{"a":');
+  assert.equal(readFileSync(path.join(stores, aside[0]), 'utf8'), '{"vaskStore":1,"entries":{"a":');
   assert.match(shell.stderr(), /store "prefs.json" could not be read/);
   assert.ok(!existsSync(path.join(folder, 'prefs.json')));
+  assert.ok(!existsSync(path.join(stores, 'prefs.json')));
 });
 
 test('notifications say they are unavailable where no notification service runs', async () => {

@@ -14,8 +14,20 @@ constexpr std::size_t kMinPasswordLength = 8;
 constexpr std::size_t kMaxPasswordBytes = 1024;
 constexpr std::size_t kMaxNameLength = 100;
 constexpr std::size_t kRefreshTokenBytes = 32;
+constexpr int kEmailVerificationTtlHours = 48;
 const char* kInvalidCredentials = "Invalid email or password";
 const char* kInvalidRefresh = "Invalid or expired refresh token";
+// How many rotations a replay inside the grace period may lag behind the token in use.
+constexpr std::size_t kReplayChainLength = 8;
+
+std::string hmacSha256(std::string_view key, std::string_view message) {
+  unsigned char out[crypto_auth_hmacsha256_BYTES];
+  crypto_auth_hmacsha256_state st;
+  crypto_auth_hmacsha256_init(&st, reinterpret_cast<const unsigned char*>(key.data()), key.size());
+  crypto_auth_hmacsha256_update(&st, reinterpret_cast<const unsigned char*>(message.data()), message.size());
+  crypto_auth_hmacsha256_final(&st, out);
+  return std::string(reinterpret_cast<const char*>(out), sizeof out);
+}
 }  // namespace
 
 NormalizedEmail normalizeEmail(std::string_view raw) {
@@ -42,21 +54,17 @@ db::User AuthUser::profile() const {
   return u;
 }
 
-std::string hashToken(std::string_view token) {
-  unsigned char out[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(out, reinterpret_cast<const unsigned char*>(token.data()), token.size());
-  return std::string(reinterpret_cast<const char*>(out), sizeof out);
-}
-
 AuthService::AuthService(db::UserRepository& users, db::SessionRepository& sessions, const Clock& clock,
                          const Config& config, std::string signingKey, Outbox& outbox)
     : users_(users),
       sessions_(sessions),
       clock_(clock),
       config_(config),
+      successorKey_(hmacSha256(signingKey, "vask refresh-token successor")),
       jwt_(std::move(signingKey)),
       hasher_(PasswordCost{config.passwordOpsLimit, config.passwordMemLimit}),
-      outbox_(outbox) {}
+      outbox_(outbox),
+      loginThrottle_(clock) {}
 
 void AuthService::validatePassword(std::string_view password) {
   if (password.size() < kMinPasswordLength) throw ApiError::badRequest("Password must be at least 8 characters");
@@ -104,8 +112,13 @@ IssuedSession AuthService::registerUser(std::string_view email, std::string_view
   return startSession(user);
 }
 
-IssuedSession AuthService::login(std::string_view email, std::string_view password) {
+IssuedSession AuthService::login(std::string_view email, std::string_view password,
+                                 const std::string& clientAddress) {
   const auto addr = normalizeEmail(email);
+  const auto attempt = loginThrottle_.begin(addr.key, clientAddress);
+  if (!attempt.allowed)
+    throw ApiError(429, "Too many attempts. Please try again later.", "rate_limited")
+        .withHeader("Retry-After", std::to_string(attempt.retryAfterSeconds));
   if (password.empty() || password.size() > kMaxPasswordBytes)
     throw ApiError(401, kInvalidCredentials, "invalid_credentials");
   const auto user = users_.findByEmailKey(addr.key);
@@ -114,19 +127,40 @@ IssuedSession AuthService::login(std::string_view email, std::string_view passwo
     throw ApiError(401, kInvalidCredentials, "invalid_credentials");
   }
   if (!hasher_.verify(password, *user->passwordHash)) throw ApiError(401, kInvalidCredentials, "invalid_credentials");
+  loginThrottle_.succeeded(attempt);
   return startSession(*user);
+}
+
+std::string AuthService::successorOf(std::string_view refreshToken) const {
+  return text::base64UrlEncode(hmacSha256(successorKey_, refreshToken));
 }
 
 IssuedSession AuthService::refresh(std::string_view refreshToken) {
   if (refreshToken.empty() || refreshToken.size() > 512) throw ApiError(401, kInvalidRefresh, "invalid_refresh_token");
   const std::int64_t now = clock_.nowMillis();
-  std::string next = text::randomToken(kRefreshTokenBytes);
-  const auto r = sessions_.rotate(hashToken(refreshToken), hashToken(next), now,
+  // Each successor is derived from its predecessor with the server's key, so a replay of a token
+  // can be answered again with the same pair while only hashes are stored.
+  std::vector<std::string> chain;
+  std::vector<std::string> chainHashes;
+  std::string token(refreshToken);
+  for (std::size_t i = 0; i < kReplayChainLength; ++i) {
+    token = successorOf(token);
+    chainHashes.push_back(hashToken(token));
+    chain.push_back(token);
+  }
+  const auto r = sessions_.rotate(hashToken(refreshToken), chainHashes, now,
                                   now + std::int64_t{config_.refreshTokenTtlDays} * 86400000,
                                   std::int64_t{config_.refreshReuseGraceSeconds} * 1000);
   using O = db::SessionRepository::Outcome;
+  std::string next;
   switch (r.outcome) {
-    case O::Rotated: break;
+    case O::Rotated: next = chain.front(); break;
+    case O::Replayed:
+      log::info("refresh_token_replayed", {{"user", r.userId}, {"family", r.familyId}});
+      next = chain[r.replayedIndex];
+      break;
+    case O::ReusedWithinGrace:
+      throw ApiError(401, kInvalidRefresh, "refresh_token_rotated");
     case O::ReuseDetected:
       log::warn("refresh_token_reuse", {{"user", r.userId}, {"family", r.familyId}});
       throw ApiError(401, kInvalidRefresh, "refresh_token_reused");
@@ -168,13 +202,20 @@ void AuthService::forgotPassword(std::string_view email, const std::string& publ
   users_.createPasswordReset(hashToken(token), user->id, now,
                              now + std::int64_t{config_.passwordResetTtlMinutes} * 60000);
   const std::string link = publicUrl + "/auth/reset-password?token=" + token;
-  outbox_.send(user->email, "Reset your Vask Terminal password",
-               "Someone asked to reset the password of your Vask Terminal account.\n"
-               "Open this link within " +
-                   std::to_string(config_.passwordResetTtlMinutes) +
-                   " minutes to choose a new password:\n" + link +
-                   "\nIf it was not you, ignore this message; your password stays the same.",
-               now);
+  // The caller's answer must not tell a known address from an unknown one, so a message that
+  // cannot be written (a full disk) is only logged.
+  try {
+    outbox_.send(user->email, "Reset your Vask Terminal password",
+                 "Someone asked to reset the password of your Vask Terminal account.\n"
+                 "Open this link within " +
+                     std::to_string(config_.passwordResetTtlMinutes) +
+                     " minutes to choose a new password:\n" + link +
+                     "\nIf it was not you, ignore this message; your password stays the same.",
+                 now);
+  } catch (const std::exception& e) {
+    log::error("password_reset_not_sent", {{"user", user->id}, {"error", e.what()}});
+    return;
+  }
   log::info("password_reset_sent", {{"user", user->id}});
 }
 
@@ -187,6 +228,35 @@ void AuthService::resetPassword(std::string_view token, std::string_view newPass
   // A new password ends every existing session.
   revokeAllSessions(*userId, "password_reset");
   log::info("password_reset_done", {{"user", *userId}});
+}
+
+void AuthService::sendEmailVerification(const db::User& user, const std::string& publicUrl) {
+  const std::int64_t now = clock_.nowMillis();
+  const std::string token = text::randomToken(kRefreshTokenBytes);
+  users_.createEmailVerification(hashToken(token), user.id, text::toLower(user.email), now,
+                                 now + std::int64_t{kEmailVerificationTtlHours} * 3'600'000);
+  const std::string link = publicUrl + "/auth/verify-email?token=" + token;
+  try {
+    outbox_.send(user.email, "Confirm your Vask Terminal email address",
+                 "Open this link within " + std::to_string(kEmailVerificationTtlHours) +
+                     " hours to confirm that this address belongs to your Vask Terminal account:\n" + link +
+                     "\nIf you did not ask for this, ignore this message.",
+                 now);
+  } catch (const std::exception& e) {
+    log::error("email_verification_not_sent", {{"user", user.id}, {"error", e.what()}});
+    return;
+  }
+  log::info("email_verification_sent", {{"user", user.id}});
+}
+
+db::User AuthService::verifyEmail(std::string_view token) {
+  const char* invalid = "This confirmation link is invalid or has expired";
+  if (token.empty() || token.size() > 512) throw ApiError::badRequest(invalid);
+  const auto userId = users_.consumeEmailVerification(hashToken(token), clock_.nowMillis());
+  const auto user = userId ? users_.findById(*userId) : std::nullopt;
+  if (!user) throw ApiError::badRequest(invalid);
+  log::info("email_verified", {{"user", user->id}});
+  return *user;
 }
 
 void AuthService::expireAccessTokens(const std::string& userId) { users_.bumpTokenEpoch(userId); }

@@ -249,6 +249,25 @@ CREATE TABLE user_identities (
 CREATE INDEX user_identities_user ON user_identities(user_id);
 )sql",
        {{"user_identities"}}},
+
+      {7,
+       "verified e-mail addresses",
+       R"sql(
+-- Set when the person proved they receive mail at the current address (a link from the outbox,
+-- or the identity provider vouching for it when the account was made). Cleared when it changes.
+ALTER TABLE users ADD COLUMN email_verified_at INTEGER;
+
+CREATE TABLE email_verifications (
+  token_hash BLOB PRIMARY KEY,
+  user_id    TEXT NOT NULL REFERENCES users(id),
+  email_key  TEXT NOT NULL,                -- the address the link was sent to
+  created_at INTEGER NOT NULL,
+  expires_at INTEGER NOT NULL,
+  used_at    INTEGER
+) WITHOUT ROWID;
+CREATE INDEX email_verifications_user ON email_verifications(user_id);
+)sql",
+       {{"email_verifications"}}},
   };
   return list;
 }

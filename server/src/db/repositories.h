@@ -25,6 +25,7 @@ struct User {
   std::optional<std::string> passwordHash;
   std::int64_t tokenEpoch = 0;
   std::int64_t createdAt = 0;
+  bool emailVerified = false;  // the person proved they receive mail at `email`
 };
 
 class UserRepository {
@@ -51,6 +52,13 @@ public:
   // Marks an unexpired, unused reset as used and returns its user; nullopt otherwise.
   virtual std::optional<std::string> consumePasswordReset(const std::string& tokenHash, std::int64_t now) = 0;
 
+  // A link that proves the user receives mail at `emailKey`; older links of the user stop working.
+  virtual void createEmailVerification(const std::string& tokenHash, const std::string& userId,
+                                       const std::string& emailKey, std::int64_t now, std::int64_t expiresAt) = 0;
+  // Uses an unexpired, unused link and marks the address verified, when it is still the user's
+  // address. Returns the user; nullopt otherwise.
+  virtual std::optional<std::string> consumeEmailVerification(const std::string& tokenHash, std::int64_t now) = 0;
+
   // One row per push token: registering a token again moves it to `userId`.
   virtual void upsertDeviceToken(const std::string& token, const std::string& userId, const std::string& platform,
                                  std::int64_t now) = 0;
@@ -62,7 +70,8 @@ public:
 struct IdentitySignIn {
   std::string provider;
   std::string subject;
-  // The provider vouches for this address: an account that has it is linked to the identity.
+  // The provider vouches for this address: an account that has it, and whose owner verified it
+  // too, is linked to the identity.
   std::optional<std::string> verifiedEmailKey;
   // The account created when neither the identity nor the address is known (no password).
   User newUser;
@@ -70,17 +79,24 @@ struct IdentitySignIn {
 };
 
 struct IdentityResolution {
-  User user;
-  bool created = false;
+  enum class Status {
+    SignedIn,      // the identity's account (linked now or before)
+    Created,       // a new account for the identity
+    LinkRequired,  // an account has the address but never verified it: its owner must do so first
+    EmailTaken,    // the new account's address belongs to another account
+  };
+  Status status = Status::SignedIn;
+  User user;  // SignedIn, Created
 };
 
 class IdentityRepository {
 public:
   virtual ~IdentityRepository() = default;
   // In one transaction: the user linked to (provider, subject); else the account with the
-  // verified address, which gets linked; else `newUser`, created and linked. Nullopt when the new
-  // account's address already belongs to another account.
-  virtual std::optional<IdentityResolution> resolve(const IdentitySignIn& request, std::int64_t now) = 0;
+  // verified address when that account verified it too, which gets linked (LinkRequired when it
+  // did not); else `newUser`, created and linked, its address verified when the provider vouched
+  // for it (EmailTaken when the address belongs to another account).
+  virtual IdentityResolution resolve(const IdentitySignIn& request, std::int64_t now) = 0;
 };
 
 struct AccessState {
@@ -94,16 +110,20 @@ public:
   virtual void startFamily(const std::string& familyId, const std::string& userId, const std::string& tokenHash,
                            std::int64_t now, std::int64_t expiresAt) = 0;
 
-  enum class Outcome { Rotated, Unknown, Expired, Revoked, ReusedWithinGrace, ReuseDetected };
+  enum class Outcome { Rotated, Replayed, Unknown, Expired, Revoked, ReusedWithinGrace, ReuseDetected };
   struct RotateResult {
     Outcome outcome = Outcome::Unknown;
     std::string userId;
     std::string familyId;
+    // Replayed: the index in `successorHashes` of the family's live token that answers the replay.
+    std::size_t replayedIndex = 0;
   };
-  // Exchanges `oldHash` for `newHash` in one transaction. A token that was already rotated revokes
-  // its whole family, unless it was rotated less than `graceMillis` ago.
-  virtual RotateResult rotate(const std::string& oldHash, const std::string& newHash, std::int64_t now,
-                              std::int64_t newExpiresAt, std::int64_t graceMillis) = 0;
+  // Exchanges `oldHash` for `successorHashes[0]` in one transaction. A token that was already
+  // rotated less than `graceMillis` ago is answered again: the chain of successors (each the
+  // next entry of `successorHashes`, all of the same family) is followed to the token still in
+  // use, which is `Replayed`. Older reuse revokes the whole family.
+  virtual RotateResult rotate(const std::string& oldHash, const std::vector<std::string>& successorHashes,
+                              std::int64_t now, std::int64_t newExpiresAt, std::int64_t graceMillis) = 0;
   // Revokes the family that issued the token; returns its user when the token was known.
   virtual std::optional<std::string> revokeByToken(const std::string& tokenHash, std::int64_t now,
                                                    const std::string& reason) = 0;

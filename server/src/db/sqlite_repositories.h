@@ -21,6 +21,9 @@ public:
   void createPasswordReset(const std::string& tokenHash, const std::string& userId, std::int64_t now,
                            std::int64_t expiresAt) override;
   std::optional<std::string> consumePasswordReset(const std::string& tokenHash, std::int64_t now) override;
+  void createEmailVerification(const std::string& tokenHash, const std::string& userId, const std::string& emailKey,
+                               std::int64_t now, std::int64_t expiresAt) override;
+  std::optional<std::string> consumeEmailVerification(const std::string& tokenHash, std::int64_t now) override;
   void upsertDeviceToken(const std::string& token, const std::string& userId, const std::string& platform,
                          std::int64_t now) override;
   bool removeDeviceToken(const std::string& token, const std::string& userId) override;
@@ -34,7 +37,7 @@ public:
   explicit SqliteSessionRepository(Database& db) : db_(db) {}
   void startFamily(const std::string& familyId, const std::string& userId, const std::string& tokenHash,
                    std::int64_t now, std::int64_t expiresAt) override;
-  RotateResult rotate(const std::string& oldHash, const std::string& newHash, std::int64_t now,
+  RotateResult rotate(const std::string& oldHash, const std::vector<std::string>& successorHashes, std::int64_t now,
                       std::int64_t newExpiresAt, std::int64_t graceMillis) override;
   std::optional<std::string> revokeByToken(const std::string& tokenHash, std::int64_t now,
                                            const std::string& reason) override;
@@ -94,7 +97,7 @@ private:
 class SqliteIdentityRepository final : public IdentityRepository {
 public:
   explicit SqliteIdentityRepository(Database& db) : db_(db) {}
-  std::optional<IdentityResolution> resolve(const IdentitySignIn& request, std::int64_t now) override;
+  IdentityResolution resolve(const IdentitySignIn& request, std::int64_t now) override;
 
 private:
   Database& db_;

@@ -26,11 +26,28 @@ void revokeFamilyIn(Connection& c, const std::string& familyId, std::int64_t now
 }
 }  // namespace
 
-SessionRepository::RotateResult SqliteSessionRepository::rotate(const std::string& oldHash, const std::string& newHash,
+namespace {
+// The index of the first successor that is still in use, or nullopt when the chain breaks (a
+// successor unknown, of another family, expired, or every one already rotated).
+std::optional<std::size_t> liveSuccessor(Connection& c, const std::vector<std::string>& successorHashes,
+                                         const std::string& familyId, std::int64_t now) {
+  for (std::size_t i = 0; i < successorHashes.size(); ++i) {
+    auto st = c.prepare("SELECT family_id, expires_at, rotated_at FROM refresh_tokens WHERE token_hash = ?");
+    st.bindBlob(1, successorHashes[i]);
+    if (!st.step() || st.getText(0) != familyId || st.getInt(1) <= now) return std::nullopt;
+    if (st.isNull(2)) return i;
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+SessionRepository::RotateResult SqliteSessionRepository::rotate(const std::string& oldHash,
+                                                                const std::vector<std::string>& successorHashes,
                                                                 std::int64_t now, std::int64_t newExpiresAt,
                                                                 std::int64_t graceMillis) {
   return db_.write([&](Connection& c) {
     RotateResult r;
+    if (successorHashes.empty()) return r;
     auto st = c.prepare(
         "SELECT t.family_id, t.user_id, t.expires_at, t.rotated_at, f.revoked_at "
         "FROM refresh_tokens t JOIN session_families f ON f.id = t.family_id WHERE t.token_hash = ?");
@@ -45,7 +62,10 @@ SessionRepository::RotateResult SqliteSessionRepository::rotate(const std::strin
       r.outcome = Outcome::Revoked;
     } else if (rotatedAt) {
       if (now - *rotatedAt < graceMillis) {
-        r.outcome = Outcome::ReusedWithinGrace;
+        // A retry of a lost answer or a window that raced another: it gets the current token.
+        const auto live = liveSuccessor(c, successorHashes, r.familyId, now);
+        r.outcome = live ? Outcome::Replayed : Outcome::ReusedWithinGrace;
+        if (live) r.replayedIndex = *live;
       } else {
         revokeFamilyIn(c, r.familyId, now, "reuse_detected");
         r.outcome = Outcome::ReuseDetected;
@@ -56,7 +76,7 @@ SessionRepository::RotateResult SqliteSessionRepository::rotate(const std::strin
       c.prepare("UPDATE refresh_tokens SET rotated_at = ? WHERE token_hash = ?").bind(1, now).bindBlob(2, oldHash).run();
       c.prepare(
            "INSERT INTO refresh_tokens(token_hash, family_id, user_id, issued_at, expires_at) VALUES (?, ?, ?, ?, ?)")
-          .bindBlob(1, newHash)
+          .bindBlob(1, successorHashes.front())
           .bind(2, r.familyId)
           .bind(3, r.userId)
           .bind(4, now)

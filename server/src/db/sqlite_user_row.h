@@ -7,7 +7,7 @@
 namespace vask::db {
 
 // The columns `readUserRow` expects, in its order.
-inline constexpr const char* kUserColumns = "id, email, name, role, password_hash, token_epoch, created_at";
+inline constexpr const char* kUserColumns = "id, email, name, role, password_hash, token_epoch, created_at, email_verified_at IS NOT NULL";
 
 User readUserRow(const Statement& st);
 

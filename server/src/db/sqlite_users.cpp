@@ -14,6 +14,7 @@ User readUserRow(const Statement& st) {
   u.passwordHash = st.getTextOrNull(4);
   u.tokenEpoch = st.getInt(5);
   u.createdAt = st.getInt(6);
+  u.emailVerified = st.getInt(7) != 0;
   return u;
 }
 
@@ -51,8 +52,11 @@ UserRepository::EmailChange SqliteUserRepository::changeEmail(const std::string&
     auto owner = c.prepare("SELECT id FROM users WHERE email_key = ?");
     owner.bind(1, emailKey);
     if (owner.step() && owner.getText(0) != id) return EmailChange::Taken;
-    auto st = c.prepare("UPDATE users SET email = ?, email_key = ?, updated_at = ? WHERE id = ?");
-    st.bindAll(email, emailKey, now, id).run();
+    // A new address is unverified until its own link is used; the same address keeps its state.
+    auto st = c.prepare(
+        "UPDATE users SET email = ?, email_verified_at = CASE WHEN email_key = ? THEN email_verified_at END, "
+        "email_key = ?, updated_at = ? WHERE id = ?");
+    st.bindAll(email, emailKey, emailKey, now, id).run();
     return c.changes() == 1 ? EmailChange::Changed : EmailChange::NoUser;
   });
 }
@@ -103,6 +107,40 @@ std::optional<std::string> SqliteUserRepository::consumePasswordReset(const std:
     if (!st.isNull(2) || st.getInt(1) <= now) return std::nullopt;
     std::string userId = st.getText(0);
     c.prepare("UPDATE password_resets SET used_at = ? WHERE token_hash = ?").bind(1, now).bindBlob(2, tokenHash).run();
+    return userId;
+  });
+}
+
+void SqliteUserRepository::createEmailVerification(const std::string& tokenHash, const std::string& userId,
+                                                   const std::string& emailKey, std::int64_t now,
+                                                   std::int64_t expiresAt) {
+  db_.write([&](Connection& c) {
+    c.prepare("DELETE FROM email_verifications WHERE user_id = ?").bind(1, userId).run();
+    c.prepare(
+         "INSERT INTO email_verifications(token_hash, user_id, email_key, created_at, expires_at) VALUES (?, ?, ?, ?, ?)")
+        .bindBlob(1, tokenHash)
+        .bind(2, userId)
+        .bind(3, emailKey)
+        .bind(4, now)
+        .bind(5, expiresAt)
+        .run();
+  });
+}
+
+std::optional<std::string> SqliteUserRepository::consumeEmailVerification(const std::string& tokenHash,
+                                                                          std::int64_t now) {
+  return db_.write([&](Connection& c) -> std::optional<std::string> {
+    auto st = c.prepare("SELECT user_id, email_key, expires_at, used_at FROM email_verifications WHERE token_hash = ?");
+    st.bindBlob(1, tokenHash);
+    if (!st.step() || !st.isNull(3) || st.getInt(2) <= now) return std::nullopt;
+    std::string userId = st.getText(0);
+    const std::string emailKey = st.getText(1);
+    c.prepare("UPDATE email_verifications SET used_at = ? WHERE token_hash = ?").bind(1, now).bindBlob(2, tokenHash).run();
+    // A link for an address the account no longer has proves nothing about the current one.
+    c.prepare("UPDATE users SET email_verified_at = coalesce(email_verified_at, ?) WHERE id = ? AND email_key = ?")
+        .bindAll(now, userId, emailKey)
+        .run();
+    if (c.changes() != 1) return std::nullopt;
     return userId;
   });
 }

@@ -26,7 +26,8 @@ RateLimiter::Decision RateLimiter::decide(const std::string& cls, const std::str
   auto rule = rules_.find(cls);
   if (rule == rules_.end() || rule->second.capacity <= 0) return {};
   const RateRule r = rule->second;
-  const std::int64_t now = clock_.nowMillis();
+  // Buckets measure intervals, so a wall clock that jumps (forward, then back) cannot freeze them.
+  const std::int64_t now = clock_.monotonicMillis();
   const std::string key = cls + '\n' + subject;
   auto it = buckets_.find(key);
   if (it == buckets_.end()) {
@@ -34,7 +35,6 @@ RateLimiter::Decision RateLimiter::decide(const std::string& cls, const std::str
     it = buckets_.emplace(key, Bucket{r.capacity, now}).first;
   }
   Bucket& b = it->second;
-  // A clock moved backwards (test hooks) refills nothing rather than draining the bucket.
   const double elapsed = static_cast<double>(std::max<std::int64_t>(0, now - b.updatedAt)) / 1000.0;
   b.tokens = std::min(r.capacity, b.tokens + elapsed * r.refillPerSecond);
   b.updatedAt = std::max(b.updatedAt, now);

@@ -1,5 +1,6 @@
 // Token-bucket rate limiting per (route class, subject). The subject is the user when signed in,
-// otherwise the client address. Buckets live in memory; restarting the server forgets them.
+// otherwise the client address. Buckets live in memory; restarting the server forgets them. They
+// run on the clock's monotonic reading, never on the wall clock.
 #pragma once
 
 #include <map>

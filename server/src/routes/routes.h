@@ -64,6 +64,14 @@ void registerProviderSignInRoutes(http::Router& router, AppContext& app);
 void registerDevIdentityProviderRoutes(http::Router& router, AppContext& app);
 // The desktop updater's release description and packages (from <data folder>/releases).
 void registerUpdaterRoutes(http::Router& router, AppContext& app);
+// Candles of a symbol over a period.
+void registerHistoryRoutes(http::Router& router, AppContext& app);
+// News feed, a symbol's news, the sentiment timeline and the news pages.
+void registerNewsRoutes(http::Router& router, AppContext& app);
+// SEC filings, insider transactions and the filing archive pages.
+void registerFilingRoutes(http::Router& router, AppContext& app);
+// The economic calendar and the Federal Reserve's schedule.
+void registerMacroRoutes(http::Router& router, AppContext& app);
 // Chat streams and conversations; adds its own test hooks.
 void registerChatRoutes(http::Router& router, AppContext& app);
 

@@ -44,6 +44,27 @@ document.getElementById('f').addEventListener('submit', async (e) => {
 </script></body></html>
 )html";
 
+// The page behind the link in the confirmation e-mail: one button that posts the token back.
+const char* kVerifyPage = R"html(<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">
+<title>Confirm your email · Vask Terminal</title>
+<style>body{background:#09090b;color:#fafaf9;font:15px system-ui,sans-serif;display:grid;place-items:center;min-height:100vh;margin:0}
+form{display:grid;gap:12px;width:min(360px,90vw)}button{font:inherit;padding:10px;border-radius:8px;border:1px solid #3f3f46;background:#fafaf9;color:#09090b;cursor:pointer}#msg{min-height:1.4em}</style></head>
+<body><form id="f"><h1>Confirm your email address</h1><button>Confirm</button><div id="msg" role="status"></div></form>
+<script>
+const token = new URLSearchParams(location.search).get('token') || '';
+history.replaceState(null, '', location.pathname);
+document.getElementById('f').addEventListener('submit', async (e) => {
+  e.preventDefault();
+  const msg = document.getElementById('msg');
+  const res = await fetch('/auth/verify-email', { method: 'POST', headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ token }) }).catch(() => null);
+  const body = res ? await res.json().catch(() => ({})) : {};
+  msg.textContent = res && res.ok ? 'Your email address is confirmed. You can return to Vask Terminal.' : (body.message || 'Something went wrong. Try again.');
+});
+</script></body></html>
+)html";
+
 }  // namespace
 
 void registerAuthRoutes(http::Router& router, AppContext& app) {
@@ -52,25 +73,16 @@ void registerAuthRoutes(http::Router& router, AppContext& app) {
     const auto email = http::requireString(body, "email", "Email", kMaxField);
     const auto password = http::requireString(body, "password", "Password", kMaxField);
     const auto name = http::optionalString(body, "name", "Name", kMaxField);
-    ctx.sendJson(201, sessionJson(app.auth.registerUser(email, password, name)));
+    const auto session = app.auth.registerUser(email, password, name);
+    app.auth.sendEmailVerification(session.user, app.config.effectivePublicUrl(app.http.port()));
+    ctx.sendJson(201, sessionJson(session));
   });
 
   router.add("POST", "/auth/login", kCredentials, [&app](RequestContext& ctx) {
     const json& body = ctx.body();
     const auto email = http::requireString(body, "email", "Email", kMaxField);
     const auto password = http::requireString(body, "password", "Password", kMaxField);
-    // Wrong passwords are also counted per address, so one account cannot be guessed at from
-    // many client addresses.
-    const std::string subject = auth::normalizeEmail(email).key;
-    if (auto d = app.rateLimiter.check("login-failure", subject); !d.allowed)
-      throw ApiError(429, "Too many attempts. Please try again later.", "rate_limited")
-          .withHeader("Retry-After", std::to_string(d.retryAfterSeconds));
-    try {
-      ctx.sendJson(200, sessionJson(app.auth.login(email, password)));
-    } catch (const ApiError& e) {
-      if (e.status() == 401) app.rateLimiter.take("login-failure", subject);
-      throw;
-    }
+    ctx.sendJson(200, sessionJson(app.auth.login(email, password, ctx.clientAddress)));
   });
 
   router.add("POST", "/auth/refresh", kRefresh, [&app](RequestContext& ctx) {
@@ -124,7 +136,33 @@ void registerAuthRoutes(http::Router& router, AppContext& app) {
       case Change::NoUser: throw ApiError::unauthorized("Invalid or expired access token");
       case Change::Changed: break;
     }
-    ctx.sendJson(200, userJson(*app.repos.users->findById(caller.id)));
+    const auto user = app.repos.users->findById(caller.id);
+    if (!user) throw ApiError::unauthorized("Invalid or expired access token");
+    if (!user->emailVerified) app.auth.sendEmailVerification(*user, app.config.effectivePublicUrl(app.http.port()));
+    ctx.sendJson(200, userJson(*user));
+  });
+
+  // The link in the confirmation e-mail opens a page that posts the token back, so a mail
+  // scanner that merely fetches links confirms nothing.
+  router.add("GET", "/auth/verify-email", kCredentials, [](RequestContext& ctx) {
+    ctx.res.status = 200;
+    ctx.res.set_content(kVerifyPage, "text/html; charset=utf-8");
+    ctx.res.set_header("Cache-Control", "no-store");
+    ctx.res.set_header("Referrer-Policy", "no-referrer");
+  });
+
+  router.add("POST", "/auth/verify-email", kCredentials, [&app](RequestContext& ctx) {
+    const auto token = http::requireString(ctx.body(), "token", "Confirmation token", kMaxField);
+    app.auth.verifyEmail(token);
+    ctx.sendJson(200, {{"ok", true}});
+  });
+
+  // A new confirmation link for the signed-in user's current address.
+  router.add("POST", "/auth/verify-email/resend", {.auth = AuthMode::Required}, [&app](RequestContext& ctx) {
+    const auto user = app.repos.users->findById(ctx.requireUser().id);
+    if (!user) throw ApiError::unauthorized("Invalid or expired access token");
+    if (!user->emailVerified) app.auth.sendEmailVerification(*user, app.config.effectivePublicUrl(app.http.port()));
+    ctx.sendJson(200, {{"ok", true}, {"emailVerified", user->emailVerified}});
   });
 }
 

@@ -92,17 +92,16 @@ void finishCallback(AppContext& app, const std::string& provider, const FormFiel
   }
   auto& attempts = app.signin.attempts();
   const auto* settings = app.signin.find(provider);
-  if (!settings || !settings->client) {
-    attempts.putFailure(provider, state->attemptHash, settings ? settings->label + " sign-in is not available."
-                                                               : "Sign-in is not available.");
+  if (!settings || !settings->client)
     return sendNotCompleted(ctx, 503, "This sign-in method is not configured on the server.");
-  }
 
+  // Only what the provider vouches for settles an attempt: anyone who saw the attempt hash can
+  // call this address, so an error or a code that does not check out is shown to whoever sent it
+  // and never filed for the app's poll.
   if (auto error = fields.get("error")) {
     const std::string code = errorCodeText(*error);
     log::info("signin_provider_error", {{"provider", provider}, {"error", code}});
-    attempts.putFailure(provider, state->attemptHash, "The provider refused the sign-in (" + code + ").");
-    return sendNotCompleted(ctx, 200);
+    return sendNotCompleted(ctx, 200, "The provider refused the sign-in (" + code + ").");
   }
 
   const auto code = fields.get("code");
@@ -114,8 +113,13 @@ void finishCallback(AppContext& app, const std::string& provider, const FormFiel
   }
   if (!who) {
     log::info("signin_code_refused", {{"provider", provider}});
-    attempts.putFailure(provider, state->attemptHash, kExchangeFailed);
     return sendNotCompleted(ctx, 400, "The sign-in code is invalid or has expired.");
+  }
+  // The app asks the provider to put the attempt hash in the ID token (`nonce`): a token from an
+  // authorization that another attempt started cannot settle this one.
+  if (who->nonce != state->attemptHash) {
+    log::info("signin_nonce_mismatch", {{"provider", provider}});
+    return sendNotCompleted(ctx, 400, kExchangeFailed);
   }
 
   std::optional<std::string> fallbackName;
@@ -124,7 +128,7 @@ void finishCallback(AppContext& app, const std::string& provider, const FormFiel
   try {
     outcome = app.signin.signIn(provider, *who, fallbackName);
   } catch (const ApiError& e) {
-    attempts.putFailure(provider, state->attemptHash, e.what());
+    attempts.putFailure(provider, state->attemptHash, e.what(), e.code());
     return sendNotCompleted(ctx, e.status(), e.what());
   }
 
@@ -152,7 +156,11 @@ void poll(AppContext& app, const std::string& provider, RequestContext& ctx) {
   }
   const auto result = app.signin.attempts().take(provider, signin::attemptHashOf(*verifier));
   if (!result) return ctx.sendNoContent();
-  if (!result->ok) return ctx.sendJson(400, {{"error", result->error}});
+  if (!result->ok) {
+    json failure = {{"error", result->error}};
+    if (!result->code.empty()) failure["code"] = result->code;
+    return ctx.sendJson(400, failure);
+  }
   ctx.sendJson(200, result->session);
 }
 
@@ -170,6 +178,9 @@ void tokenSignIn(AppContext& app, const std::string& provider, const char* token
     throw ApiError(401, invalid, "invalid_identity_token");
   const auto who = settings->client->verifyIdToken(it->get<std::string>(), settings->clientId);
   if (!who) throw ApiError(401, invalid, "invalid_identity_token");
+  // An ID token signs in once: a copy that leaked (a log, a proxy) opens nothing.
+  if (!app.signin.claimIdentityToken(it->get<std::string>(), who->expiresAt))
+    throw ApiError(401, invalid, "identity_token_used");
   // The body's `email` is not vouched for by the provider, so it never picks the account; only
   // the token's address does.
   const auto outcome = app.signin.signIn(provider, *who, nameFromFullName(body));

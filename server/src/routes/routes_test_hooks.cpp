@@ -183,6 +183,7 @@ void registerTestHookRoutes(http::Router& router, AppContext& app) {
   });
   router.add("DELETE", "/__test/rate-limits", kHook, [&app](RequestContext& ctx) {
     app.rateLimiter.reset();
+    app.auth.resetLoginLimits();
     ctx.sendNoContent();
   });
 

@@ -137,6 +137,8 @@ std::optional<ProviderIdentity> DevIdentityProvider::verify(const std::string& p
   id.emailVerified = id.email && verified != c.end() &&
                      ((verified->is_boolean() && verified->get<bool>()) || (verified->is_string() && *verified == "true"));
   id.name = str("name");
+  id.nonce = str("nonce");
+  id.expiresAt = exp->get<std::int64_t>();
   return id;
 }
 

@@ -3,6 +3,7 @@
 // implements it today; a real provider's client can implement the same two calls.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@ struct ProviderIdentity {
   std::optional<std::string> email;  // absent when the person hid it
   bool emailVerified = false;
   std::optional<std::string> name;
+  std::optional<std::string> nonce;  // what the authorization request asked the token to carry
+  std::int64_t expiresAt = 0;        // the token's `exp`, epoch seconds
 };
 
 class IdentityProvider {

@@ -61,12 +61,31 @@ ProviderSignIn::Outcome ProviderSignIn::signIn(const std::string& provider, cons
   req.newEmailKey = text::toLower(u.email);
 
   const auto resolved = identities_.resolve(req, clock_.nowMillis());
-  if (!resolved)
+  using Status = db::IdentityResolution::Status;
+  if (resolved.status == Status::EmailTaken)
     throw ApiError(409, "An account with this email already exists. Sign in with your password first.",
                    "email_taken");
-  log::info(resolved->created ? "provider_user_created" : "provider_sign_in",
-            {{"provider", provider}, {"user", resolved->user.id}});
-  return {auth_.signInAs(resolved->user), resolved->created};
+  if (resolved.status == Status::LinkRequired) {
+    log::info("provider_link_required", {{"provider", provider}});
+    throw ApiError(409,
+                   "An account with this email already exists. Sign in with your password and confirm your email "
+                   "address, then continue with " +
+                       (find(provider) ? find(provider)->label : provider) + " again.",
+                   "account_link_required");
+  }
+  const bool created = resolved.status == Status::Created;
+  log::info(created ? "provider_user_created" : "provider_sign_in", {{"provider", provider}, {"user", resolved.user.id}});
+  return {auth_.signInAs(resolved.user), created};
+}
+
+bool ProviderSignIn::claimIdentityToken(std::string_view idToken, std::int64_t expiresAtSeconds) {
+  const std::int64_t now = clock_.nowMillis();
+  std::lock_guard lock(usedTokensMutex_);
+  // Tokens past their expiry are refused by the provider check anyway; forget them.
+  std::erase_if(usedTokens_, [&](const auto& e) { return e.second <= now; });
+  const std::int64_t expiresAt = expiresAtSeconds * 1000;
+  if (usedTokens_.size() >= kMaxUsedTokens) return false;  // refuse rather than forget a live one
+  return usedTokens_.emplace(auth::hashToken(idToken), expiresAt).second;
 }
 
 }  // namespace vask::signin

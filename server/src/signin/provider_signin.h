@@ -3,6 +3,9 @@
 #pragma once
 
 #include <map>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
 #include <optional>
 #include <string>
 
@@ -40,12 +43,18 @@ public:
     bool isNewUser = false;
   };
   // Finds or creates the account of the identity and opens a session. `fallbackName` is a name the
-  // provider sent beside the token (Apple's first-authorization `user`). Throws ApiError 409 when a
-  // new account would take an address that another account has and the provider did not verify.
+  // provider sent beside the token (Apple's first-authorization `user`). Throws ApiError 409
+  // "email_taken" when a new account would take an address that another account has and the
+  // provider did not verify, and 409 "account_link_required" when the account with the address
+  // never verified it (its owner signs in with the password and confirms the address first).
   Outcome signIn(const std::string& provider, const ProviderIdentity& who,
                  const std::optional<std::string>& fallbackName);
 
   AttemptResults& attempts() { return attempts_; }
+
+  // Records that an ID token was used to sign in; false when it already was (a replay), until the
+  // token expires.
+  bool claimIdentityToken(std::string_view idToken, std::int64_t expiresAtSeconds);
 
 private:
   auth::AuthService& auth_;
@@ -53,6 +62,9 @@ private:
   const Clock& clock_;
   std::map<std::string, ProviderSettings> providers_;
   AttemptResults attempts_;
+  static constexpr std::size_t kMaxUsedTokens = 100'000;
+  std::mutex usedTokensMutex_;
+  std::unordered_map<std::string, std::int64_t> usedTokens_;  // token hash -> expiry (epoch ms)
 };
 
 }  // namespace vask::signin

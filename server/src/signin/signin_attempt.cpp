@@ -1,6 +1,6 @@
 #include "signin/signin_attempt.h"
 
-#include "auth/auth_service.h"
+#include "auth/token_hash.h"
 #include "util/text.h"
 
 namespace vask::signin {
@@ -49,9 +49,11 @@ void AttemptResults::putSuccess(const std::string& provider, const std::string& 
   put(provider + "|" + attemptHash, std::move(r), true);
 }
 
-void AttemptResults::putFailure(const std::string& provider, const std::string& attemptHash, std::string message) {
+void AttemptResults::putFailure(const std::string& provider, const std::string& attemptHash, std::string message,
+                                std::string code) {
   Result r;
   r.error = std::move(message);
+  r.code = std::move(code);
   put(provider + "|" + attemptHash, std::move(r), false);
 }
 

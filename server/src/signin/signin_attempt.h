@@ -44,6 +44,7 @@ public:
     bool ok = false;
     json session;       // {accessToken, refreshToken, user} when ok
     std::string error;  // the failure shown to the user otherwise
+    std::string code;   // the failure's machine code, when it has one
   };
 
   explicit AttemptResults(const Clock& clock, std::int64_t ttlMillis = 300'000, std::size_t maxEntries = 10'000);
@@ -51,7 +52,8 @@ public:
   // A success replaces a failure of the same attempt but never an earlier success.
   void putSuccess(const std::string& provider, const std::string& attemptHash, json session);
   // A failure is kept only when the attempt has no result yet.
-  void putFailure(const std::string& provider, const std::string& attemptHash, std::string message);
+  void putFailure(const std::string& provider, const std::string& attemptHash, std::string message,
+                  std::string code = {});
   // The result, removed; nullopt when there is none or it has expired.
   std::optional<Result> take(const std::string& provider, const std::string& attemptHash);
 

@@ -7,6 +7,7 @@
 #include "assistant/indicators.h"
 #include "assistant/tools.h"
 #include "market/civil_time.h"
+#include "market/history.h"
 
 namespace vask::assistant {
 namespace {
@@ -29,9 +30,10 @@ struct Collect final : FrameSink {
   }
 };
 
-ChatRequest request(const std::string& question, AnswerMode mode = AnswerMode::Fast) {
+ChatRequest request(const std::string& question, AnswerMode mode = AnswerMode::Fast, const std::string& locale = "en") {
   ChatRequest r;
   r.question = question;
+  r.locale = locale;
   r.mode = mode;
   r.salt = "req-1";
   r.sourceBaseUrl = "http://127.0.0.1:8787";
@@ -43,10 +45,10 @@ struct Answer {
   std::vector<json> frames;
 };
 
-Answer ask(const std::string& question, AnswerMode mode = AnswerMode::Fast) {
+Answer ask(const std::string& question, AnswerMode mode = AnswerMode::Fast, const std::string& locale = "en") {
   const Engine engine(market(), EngineOptions{});
   Collect sink;
-  auto record = engine.answer(request(question, mode), sink);
+  auto record = engine.answer(request(question, mode, locale), sink);
   return {std::move(record), std::move(sink.frames)};
 }
 
@@ -144,7 +146,7 @@ TEST(EngineTest, ComparisonsAndTechnicalsAreComputedFromTheSameCloses) {
   ASSERT_EQ(out["rows"].size(), 2u);
   for (const auto& row : out["rows"]) {
     const market::Asset& asset = *market().find(row["symbol"].get<std::string>());
-    const auto closes = closeSeries(market(), asset, 90, kNow).closes;
+    const auto closes = closeSeries(market(), asset, *market::parsePeriod(out["range"].get<std::string>()), kNow).closes;
     EXPECT_NEAR(row["metrics"]["periodReturn"].get<double>(), *changePercent(closes), 0.006);
     EXPECT_NEAR(row["metrics"]["price"].get<double>(), market().quoteAt(asset, kNow).price, 0.006);
   }
@@ -153,9 +155,28 @@ TEST(EngineTest, ComparisonsAndTechnicalsAreComputedFromTheSameCloses) {
 
   const Answer t = ask("Analyze NVDA technicals");
   const json tech = stepOutput(*step(t.record, "get_technical_summary"));
-  const auto closes = closeSeries(market(), *market().find("NVDA"), 420, kNow).closes;
+  const auto closes = closeSeries(market(), *market().find("NVDA"), market::periodOfDays(420), kNow).closes;
   EXPECT_NEAR(tech["sma20"].get<double>(), *simpleMovingAverage(closes, 20), 0.006);
   EXPECT_NEAR(tech["rsi14"].get<double>(), *relativeStrengthIndex(closes, 14), 0.06);
+}
+
+TEST(EngineTest, EveryAnswerGivesAPeriodTheSameChange) {
+  // Asked three ways within the same minute, NVDA's month must read the same.
+  const json bars = stepOutput(*step(ask("Show me NVDA over the last month").record, "get_historical_bars"));
+  const json tech = stepOutput(*step(ask("Analyze NVDA technicals").record, "get_technical_summary"));
+  const json cmp = stepOutput(*step(ask("Compare NVDA vs AMD over 1 month").record, "get_compare_stocks"));
+  const market::Asset& nvda = *market().find("NVDA");
+  const double month = market::periodChange(market(), nvda, *market::parsePeriod("1M"), kNow).changePercent;
+  EXPECT_EQ(bars["range"], "1M");
+  EXPECT_NEAR(bars["summary"]["changePercent"].get<double>(), month, 0.005);
+  EXPECT_NEAR(tech["return1m"].get<double>(), month, 0.005);
+  for (const auto& row : cmp["rows"])
+    if (row["symbol"] == "NVDA") EXPECT_NEAR(row["metrics"]["periodReturn"].get<double>(), month, 0.005);
+  // The range and the 52-week figures are the quote's.
+  const market::Quote q = market().quoteAt(nvda, kNow);
+  EXPECT_NEAR(tech["week52High"].get<double>(), q.week52High, 0.005);
+  EXPECT_NEAR(tech["week52Low"].get<double>(), q.week52Low, 0.005);
+  EXPECT_NEAR(bars["summary"]["lastClose"].get<double>(), q.price, 0.005);
 }
 
 TEST(EngineTest, TheSameQuestionAtTheSameInstantGivesTheSameFrames) {
@@ -202,8 +223,8 @@ TEST(EngineTest, AnUnknownQuestionGetsAnHonestAnswerAboutWhatItCanDo) {
   };
   const Case cases[] = {
       {"What's the weather in Paris?", "I couldn't match that question to the market data I work with."},
-      {"Tell me about RIVN", "I couldn't find **RIVN** in the market universe I cover"},
-      {"any insider trades lately?", "I don't have insider trades in Vask's local market data"},
+      {"Tell me about HOOD", "I couldn't find **HOOD** in the market universe I cover"},
+      {"any options flow lately?", "I don't have options data in Vask's local market data"},
   };
   for (const auto& c : cases) {
     const Answer a = ask(c.question);
@@ -215,9 +236,111 @@ TEST(EngineTest, AnUnknownQuestionGetsAnHonestAnswerAboutWhatItCanDo) {
     EXPECT_FALSE(a.record.suggestions.empty());
   }
   // A question about a topic the data lacks, on a known asset, says so and answers from prices.
-  const Answer news = ask("latest news on AAPL");
-  EXPECT_TRUE(news.record.content.starts_with("_I don't have news and sentiment")) << news.record.content;
-  EXPECT_NE(step(news.record, "get_realtime_quote"), nullptr);
+  const Answer dividend = ask("What's AAPL's dividend?");
+  EXPECT_TRUE(dividend.record.content.starts_with("_I don't have dividends")) << dividend.record.content;
+  EXPECT_NE(step(dividend.record, "get_realtime_quote"), nullptr);
+}
+
+TEST(EngineTest, EveryWelcomeStarterGetsASourcedAnswer) {
+  struct Case {
+    const char* question;
+    const char* agent;
+    const char* tool;
+  };
+  const Case cases[] = {
+      {"What's NVDA doing right now?", "quote", "get_realtime_quote"},
+      {"Analyze NVDA fundamentals and technicals", "analysis", "get_technical_summary"},
+      {"Compare TSLA vs RIVN over 6 months", "compare", "get_compare_stocks"},
+      {"Latest news and sentiment on $SPY", "news", "get_news_for_ticker"},
+      {"Recent insider trades and 10-Q for META", "filings", "get_insider_trades"},
+      {"FOMC outlook and yield curve right now", "macro", "get_yield_curve"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question);
+    const Answer a = ask(c.question);
+    EXPECT_EQ(a.record.agent, c.agent);
+    EXPECT_NE(step(a.record, c.tool), nullptr);
+    EXPECT_NE(a.record.metadata["confidence"], "LOW");
+    ASSERT_FALSE(a.record.sources.empty());
+    for (const auto& src : a.record.sources) {
+      // Every source is a page of this server with a title, a named publisher and, for documents, a time.
+      EXPECT_TRUE(src["url"].get<std::string>().starts_with("http://127.0.0.1:8787/")) << src;
+      EXPECT_FALSE(src["title"].get<std::string>().empty()) << src;
+      const std::string publisher = src.value("publisher", "");
+      EXPECT_FALSE(publisher.empty()) << src;
+      EXPECT_EQ(publisher.find("127.0.0.1"), std::string::npos) << src;
+      EXPECT_FALSE(src.value("publishedAt", "").empty()) << src;
+    }
+  }
+  // The filings answer names the latest 10-Q and links the filings; the news answer links its headlines.
+  const Answer filings = ask("Recent insider trades and 10-Q for META");
+  EXPECT_NE(filings.record.content.find("**10-Q quarterly report** for the period ended"), std::string::npos) << filings.record.content;
+  bool archive = false;
+  for (const auto& src : filings.record.sources) archive = archive || src["url"].get<std::string>().find("/Archives/edgar/data/") != std::string::npos;
+  EXPECT_TRUE(archive);
+  const Answer news = ask("Latest news and sentiment on $SPY");
+  EXPECT_TRUE(news.record.sources[0]["url"].get<std::string>().starts_with("http://127.0.0.1:8787/news/"));
+  EXPECT_TRUE(news.record.sources[0].contains("publishedAt"));
+}
+
+TEST(EngineTest, AnswersAndChipsSpeakTheRequestLanguage) {
+  struct Case {
+    const char* locale;
+    const char* question;
+    const char* said;     // a phrase of the analyst's own in that language
+    const char* notSaid;  // its English counterpart
+  };
+  const Case cases[] = {
+      {"es-ES", "¿Qué hace NVDA ahora mismo?", " cotiza a ", " is at "},
+      {"de", "Was macht NVDA gerade?", " steht bei ", " is at "},
+      {"fr", "Que fait NVDA en ce moment ?", " est à ", " is at "},
+      {"es", "Noticias y sentimiento recientes de $SPY", "Últimos titulares", "Latest headlines"},
+      {"de", "Neueste Nachrichten und Stimmung zu $SPY", "Neueste Schlagzeilen", "Latest headlines"},
+      {"fr", "Dernières actualités et sentiment sur $SPY", "Derniers titres", "Latest headlines"},
+      {"es", "Operaciones de insider y 10-Q recientes de META", "Presentaciones recientes", "Recent SEC filings"},
+      {"de", "Insider-Geschäfte und 10-Q von META", "Aktuelle SEC-Meldungen", "Recent SEC filings"},
+      {"fr", "Transactions insider et 10-Q de META", "Dépôts récents", "Recent SEC filings"},
+      {"es", "Perspectivas del FOMC y curva de tipos", "Curva de rendimientos", "Treasury yield curve"},
+      {"de", "FOMC-Ausblick und Zinskurve", "US-Zinskurve", "Treasury yield curve"},
+      {"fr", "Perspectives du FOMC et courbe des taux", "Courbe des taux", "Treasury yield curve"},
+      {"es", "¿Qué tiempo hace en París?", "Puedes pedirme", "You can ask me for"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.question);
+    const Answer a = ask(c.question, AnswerMode::Fast, c.locale);
+    EXPECT_NE(a.record.content.find(c.said), std::string::npos) << a.record.content;
+    EXPECT_EQ(a.record.content.find(c.notSaid), std::string::npos) << a.record.content;
+    // The follow-up chips are in the same language as the answer, never the English ones.
+    const Answer english = ask(c.question, AnswerMode::Fast, "en");
+    ASSERT_FALSE(a.record.suggestions.empty());
+    for (const auto& chip : a.record.suggestions)
+      EXPECT_EQ(std::find(english.record.suggestions.begin(), english.record.suggestions.end(), chip), english.record.suggestions.end())
+          << chip;
+  }
+}
+
+TEST(EngineTest, TheAnalystDescribesOnlyWhatItSends) {
+  // Charts travel as data the client may or may not draw: the text never describes one.
+  for (const char* q : {"Chart bitcoin over the last year", "Show me NVDA over the last month", "What's AAPL doing right now?"}) {
+    const Answer a = ask(q);
+    for (const char* phrase : {"chart shows", "The chart", "candles", "see the chart"})
+      EXPECT_EQ(a.record.content.find(phrase), std::string::npos) << q << ": " << a.record.content;
+  }
+}
+
+TEST(EngineTest, YieldsMoveInBasisPoints) {
+  const Answer tnx = ask("What's the 10-year yield ^TNX doing?");
+  EXPECT_NE(tnx.record.content.find(" bp"), std::string::npos) << tnx.record.content;
+  const Answer macro = ask("FOMC outlook and yield curve right now");
+  EXPECT_NE(macro.record.content.find(" bp |"), std::string::npos) << macro.record.content;
+}
+
+TEST(EngineTest, WorstRanksThreeOrMoreAssets) {
+  const Answer two = ask("Compare AAPL vs MSFT over 3 months");
+  EXPECT_EQ(two.record.content.find("worst"), std::string::npos) << two.record.content;
+  EXPECT_EQ(two.record.content.find("best "), std::string::npos) << two.record.content;
+  const Answer three = ask("Compare AAPL vs MSFT vs NVDA over 3 months");
+  EXPECT_NE(three.record.content.find("worst"), std::string::npos) << three.record.content;
 }
 
 TEST(EngineTest, StopsAtOnceWhenTheClientLeaves) {

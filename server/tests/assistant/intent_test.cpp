@@ -51,7 +51,13 @@ TEST(IntentTest, RecognisesTheCommonQuestionsAndTheirAssets) {
       {"hello", Intent::Capabilities, {}},
       {"what can you do?", Intent::Capabilities, {}},
       {"What's the weather in Paris?", Intent::Unknown, {}},
-      {"Tell me about RIVN", Intent::Unknown, {}},
+      {"Tell me about HOOD", Intent::Unknown, {}},
+      // The welcome screen's starters.
+      {"Compare TSLA vs RIVN over 6 months", Intent::Compare, {"TSLA", "RIVN"}},
+      {"Latest news and sentiment on $SPY", Intent::News, {"SPY"}},
+      {"Recent insider trades and 10-Q for META", Intent::Filings, {"META"}},
+      {"FOMC outlook and yield curve right now", Intent::Macro, {}},
+      {"what's the market news today?", Intent::News, {}},
       // Shouted questions are not read as tickers word by word; names still count.
       {"WHY IS THE MARKET SO WEAK TODAY", Intent::MarketOverview, {}},
       // Common words that are also names need a capital: "meta" and "visa" here are words.
@@ -65,9 +71,9 @@ TEST(IntentTest, RecognisesTheCommonQuestionsAndTheirAssets) {
 }
 
 TEST(IntentTest, NamesOutsideTheUniverseAreReportedNotGuessed) {
-  const Understanding u = read("Compare TSLA vs RIVN over 6 months");
+  const Understanding u = read("Compare TSLA vs HOOD over 6 months");
   EXPECT_EQ(u.symbols, std::vector<std::string>{"TSLA"});
-  EXPECT_EQ(u.unknownTickers, std::vector<std::string>{"RIVN"});
+  EXPECT_EQ(u.unknownTickers, std::vector<std::string>{"HOOD"});
   EXPECT_EQ(u.intent, Intent::Compare);
   EXPECT_EQ(u.period.label, "6M");
 }
@@ -89,9 +95,11 @@ TEST(IntentTest, FollowUpsTakeTheirAssetsFromContextOrEarlierTurns) {
 }
 
 TEST(IntentTest, TopicsTheLocalDataLacksAreFlagged) {
-  EXPECT_EQ(read("latest news on AAPL").unsupportedTopics, std::vector<std::string>{"news and sentiment"});
-  EXPECT_EQ(read("Recent insider trades and 10-Q for META").unsupportedTopics,
-            (std::vector<std::string>{"insider trades", "SEC filings"}));
+  EXPECT_EQ(read("options flow on AAPL").unsupportedTopics, std::vector<std::string>{"options data"});
+  EXPECT_EQ(read("AAPL dividend and earnings").unsupportedTopics,
+            (std::vector<std::string>{"earnings reports", "dividends"}));
+  // News, filings, insiders and the macro calendar are answered now.
+  EXPECT_TRUE(read("Recent insider trades and 10-Q for META").unsupportedTopics.empty());
   EXPECT_TRUE(read("What's NVDA doing right now?").unsupportedTopics.empty());
 }
 
@@ -119,7 +127,13 @@ TEST(IntentTest, AgentHintsSteerTheIntent) {
   EXPECT_TRUE(u.comparePeers);
   Understanding filings = read("TSLA");
   applyAgentHint(filings, "sec");
-  EXPECT_EQ(filings.unsupportedTopics, std::vector<std::string>{"SEC filings"});
+  EXPECT_EQ(filings.intent, Intent::Filings);
+  Understanding macro = read("what now?");
+  applyAgentHint(macro, "macro_fomc");
+  EXPECT_EQ(macro.intent, Intent::Macro);
+  Understanding politics = read("NVDA");
+  applyAgentHint(politics, "politics");
+  EXPECT_EQ(politics.unsupportedTopics, std::vector<std::string>{"congressional trades"});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPalette>
+#include <QPointer>
 #include <QUrl>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -11,6 +12,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "app/app_page.h"
 #include "bridge/bridge_object.h"
 #include "bridge/bridge_script.h"
 #include "config/app_identity.h"
@@ -34,7 +36,9 @@ MainWindow::MainWindow(QWebEngineProfile* profile, bridge::BridgeObject* bridge,
   setPalette(palette);
   setAutoFillBackground(true);
 
-  auto* page = new QWebEnginePage(profile, view_);
+  auto* page = new AppPage(profile, view_);
+  // Calls are accepted from the application's own document only, whatever the page says.
+  bridge->setCallerOrigin([page = QPointer<AppPage>(page)] { return page ? page->documentOrigin() : std::string(); });
   page->setBackgroundColor(kCanvas);
   channel_->registerObject(QStringLiteral("vaskBridge"), bridge);
   page->setWebChannel(channel_, QWebEngineScript::MainWorld);

@@ -1,5 +1,8 @@
 #include "app/platform_services.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <stdexcept>
 
 #include "app/app_commands.h"
@@ -13,12 +16,14 @@
 #include "opener/opener_service.h"
 #include "security/url_scope.h"
 #include "store/keychain_vault.h"
+#include "store/store_folder.h"
 #include "store/store_service.h"
 #include "updater/updater_platform.h"
 
 #if defined(Q_OS_MACOS)
 #include "notify/macos_notifier.h"
 #else
+#include "dbus/session_bus.h"
 #include "notify/freedesktop_notifier.h"
 #endif
 
@@ -46,7 +51,8 @@ class StorePlatformService final : public PlatformService {
   std::string_view name() const override { return "store"; }
   void install(ShellRuntime& runtime) override {
     auto vault = std::make_shared<store::KeychainVault>(QString::fromUtf8(config::kBundleIdentifier.data()), kKeychainTimeoutMs);
-    service_ = std::make_unique<store::StoreService>(runtime.dataDir, runtime.resources, std::move(vault));
+    const auto folder = store::prepareStoreFolder(runtime.dataDir.toStdString());
+    service_ = std::make_unique<store::StoreService>(QString::fromStdString(folder.string()), runtime.resources, std::move(vault));
     check(service_->registerCommands(runtime.router));
   }
   ~StorePlatformService() override {
@@ -65,7 +71,15 @@ class OpenerPlatformService final : public PlatformService {
     if (config::kTestHooks) {
       if (auto recorder = testOpenerRecorder()) system = *recorder;
     }
-    check(opener::registerOpenerCommands(runtime.router, std::move(system)));
+#if !defined(Q_OS_MACOS)
+    // The file manager is asked over the session bus, which may only be used once a probe has
+    // found it answering: start that probe now rather than at the first reveal.
+    dbus::SessionBus::whenKnown(QCoreApplication::instance(), [](bool) {});
+#endif
+    // A download folder configured as the home folder itself would open the whole home.
+    QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (QDir(downloads) == QDir::home()) downloads.clear();
+    check(opener::registerOpenerCommands(runtime.router, std::move(system), {runtime.dataDir, downloads}));
   }
 };
 

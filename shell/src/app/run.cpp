@@ -28,6 +28,7 @@
 #include "bridge/command_router.h"
 #include "config/app_identity.h"
 #include "config/build_config.h"
+#include "config/devtools_scrub.h"
 #include "config/shell_config.h"
 #include "crash/crash_reporting.h"
 #include "signin/signin_families.h"
@@ -43,10 +44,20 @@ namespace {
   std::_Exit(1);
 }
 
-void prepareWebEngineEnvironment() {
+void prepareWebEngineEnvironment(int& argc, char** argv) {
   // Chromium refuses to start its sandbox as root (containers, CI); everything else keeps it.
   if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-  if (config::kTestHooks) prepareTestEnvironment();
+  if (config::kTestHooks) {
+    prepareTestEnvironment();
+    return;
+  }
+  // Only test builds open a DevTools port; here nothing may ask the engine for one.
+  const config::DevToolsScrub scrub = config::scrubRemoteDebugging(argc, argv);
+  if (!scrub.removed.empty()) {
+    std::string what;
+    for (const auto& item : scrub.removed) what += (what.empty() ? "" : ", ") + item;
+    std::fprintf(stderr, "vask-terminal: remote debugging is not available in this build; ignored: %s\n", what.c_str());
+  }
 }
 
 QString applicationDataDir() {
@@ -111,7 +122,7 @@ namespace {
 
 int runApplication(int argc, char** argv, const config::ShellConfig& shellConfig, std::string& relaunch) {
   // 3: the application object (the scheme must be known to the web engine before it exists).
-  prepareWebEngineEnvironment();
+  prepareWebEngineEnvironment(argc, argv);
   assets::AssetSchemeHandler::registerScheme();
   QApplication::setApplicationName(QString::fromUtf8(config::kPackageName.data()));
   QApplication::setApplicationDisplayName(QString::fromUtf8(config::kProductName.data()));

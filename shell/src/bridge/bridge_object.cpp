@@ -20,7 +20,8 @@ void BridgeObject::invoke(const QString& windowLabel, const QString& command, co
         },
         Qt::QueuedConnection);
   });
-  router_.dispatch(windowLabel.toStdString(), command.toStdString(), argsJson.toStdString(), reply);
+  const std::string origin = callerOrigin_ ? callerOrigin_() : std::string();
+  router_.dispatch(windowLabel.toStdString(), origin, command.toStdString(), argsJson.toStdString(), reply);
 }
 
 void BridgeObject::emitToPage(const QString& eventName, const QString& payloadJson) {

@@ -2,6 +2,8 @@
 // The one C++ object the page's bridge script talks to over QWebChannel.
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <string>
 
 #include "bridge/command_router.h"
 
@@ -11,6 +13,10 @@ class BridgeObject : public QObject {
   Q_OBJECT
  public:
   explicit BridgeObject(const CommandRouter& router, QObject* parent = nullptr);
+
+  // Where the origin of the document that calls comes from: the window's page, as the web engine
+  // reports it. Without one every call is refused.
+  void setCallerOrigin(std::function<std::string()> origin) { callerOrigin_ = std::move(origin); }
 
   // Called by the page: settles later through `settled` with the same call id.
   Q_INVOKABLE void invoke(const QString& windowLabel, const QString& command, const QString& argsJson, double callId);
@@ -24,6 +30,7 @@ class BridgeObject : public QObject {
 
  private:
   const CommandRouter& router_;
+  std::function<std::string()> callerOrigin_;
 };
 
 }  // namespace vask::bridge

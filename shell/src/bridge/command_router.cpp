@@ -44,10 +44,14 @@ std::optional<std::string> CommandRouter::registerFamily(std::string_view family
   return std::nullopt;
 }
 
-void CommandRouter::dispatch(std::string_view windowLabel, std::string_view command, std::string_view argsJson,
-                             CommandReply reply) const {
+void CommandRouter::dispatch(std::string_view windowLabel, std::string_view origin, std::string_view command,
+                             std::string_view argsJson, CommandReply reply) const {
   if (windowLabel != config::kMainWindowLabel) {
     reply.reject("unknown window label \"" + printable(windowLabel) + "\"");
+    return;
+  }
+  if (origin != config::kAppOrigin) {
+    reply.reject("command " + printable(command) + " not allowed from \"" + printable(origin) + "\"");
     return;
   }
   nlohmann::json args;

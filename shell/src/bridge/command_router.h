@@ -1,6 +1,7 @@
 #pragma once
-// Routes page calls to native commands: window label, argument decoding and the grant are
-// checked before anything runs; every failure rejects the call with one string.
+// Routes page calls to native commands: window label, the calling document's origin, argument
+// decoding and the grant are checked before anything runs; every failure rejects the call with
+// one string.
 #include <map>
 #include <optional>
 #include <string>
@@ -22,7 +23,10 @@ class CommandRouter {
   std::optional<std::string> registerFamily(std::string_view family,
                                             std::vector<std::pair<std::string, CommandHandler>> commands);
 
-  void dispatch(std::string_view windowLabel, std::string_view command, std::string_view argsJson, CommandReply reply) const;
+  // `origin` is the calling document's ("scheme://host[:port]"), as the shell saw it, never as the
+  // page claims it: only the application's own document may call.
+  void dispatch(std::string_view windowLabel, std::string_view origin, std::string_view command, std::string_view argsJson,
+                CommandReply reply) const;
 
   bool hasCommand(std::string_view command) const { return handlers_.find(command) != handlers_.end(); }
   CommandGrant& grant() { return grant_; }

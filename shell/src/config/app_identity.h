@@ -15,6 +15,8 @@ inline constexpr std::string_view kShortDescription =
 inline constexpr std::string_view kAppScheme = "vaskapp";
 inline constexpr std::string_view kAppHost = "localhost";
 inline constexpr std::string_view kEntryUrl = "vaskapp://localhost/index.html";
+// The only document origin whose calls the command bridge takes.
+inline constexpr std::string_view kAppOrigin = "vaskapp://localhost";
 
 inline constexpr std::string_view kMainWindowLabel = "main";
 inline constexpr int kInitialWidth = 1440;

@@ -31,6 +31,7 @@ struct Exchange {
   bool sent = false;
   bool headersDelivered = false;
   bool finished = false;
+  bool readStarted = false;
   std::string failure;
 
   ~Exchange() {
@@ -46,6 +47,7 @@ struct PendingRequest final : bridge::Resource {
   void closed() override {
     if (exchange->reply) exchange->reply->abort();
   }
+  std::string_view family() const override { return "http"; }
   std::shared_ptr<Exchange> exchange;
 };
 
@@ -54,12 +56,14 @@ struct ResponseBody final : bridge::Resource {
   void closed() override {
     if (exchange->reply) exchange->reply->abort();
   }
+  std::string_view family() const override { return "http"; }
   std::shared_ptr<Exchange> exchange;
 };
 
 namespace {
 
 constexpr const char* kCancelled = "request cancelled";
+constexpr const char* kReleased = "the response body was released unread to make room for newer requests";
 
 bool isFollowedRedirect(const QNetworkReply& reply, const Exchange& exchange) {
   const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -181,7 +185,12 @@ void HttpService::headersArrived(ResourceId requestRid) {
   if (exchange->timeout) exchange->timeout->stop();
   resources_.take<PendingRequest>(requestRid);
   try {
+    makeRoom();
     exchange->bodyRid = resources_.add(std::make_shared<ResponseBody>(exchange));
+    unreadBodies_.push_back(exchange->bodyRid);
+    if (unreadBodies_.size() > 2 * bridge::ResourceTable::kMaxOpen) {
+      std::erase_if(unreadBodies_, [this](ResourceId rid) { return !resources_.contains(rid); });
+    }
   } catch (const std::exception& e) {
     if (exchange->sendReply) exchange->sendReply->reject(e.what());
     reply.abort();
@@ -209,8 +218,22 @@ void HttpService::requestFailed(ResourceId requestRid, const std::string& messag
   if (exchange->sendReply) exchange->sendReply->reject(exchange->failure);
 }
 
+void HttpService::makeRoom() {
+  // Oldest first; handles already closed, or whose body is being read, are passed over.
+  while (resources_.count("http") >= bridge::ResourceTable::kMaxOpen && !unreadBodies_.empty()) {
+    const ResourceId oldest = unreadBodies_.front();
+    unreadBodies_.pop_front();
+    if (!resources_.contains(oldest)) continue;
+    auto exchange = resources_.get<ResponseBody>(oldest)->exchange;
+    if (exchange->readStarted) continue;
+    exchange->failure = kReleased;
+    resources_.close(oldest);
+  }
+}
+
 void HttpService::readBody(ResourceId rid, CommandReply reply) {
   auto exchange = resources_.get<ResponseBody>(rid)->exchange;
+  exchange->readStarted = true;
   if (exchange->readReply && !exchange->readReply->settled()) throw std::runtime_error("a read of this body is already waiting");
   exchange->readReply = reply;
   serveRead(rid);
@@ -223,7 +246,11 @@ void HttpService::serveRead(ResourceId rid) {
   CommandReply reply = *exchange->readReply;
   if (exchange->reply && exchange->reply->bytesAvailable() > 0) {
     const QByteArray chunk = exchange->reply->read(kChunkBytes);
-    reply.resolve({{"chunk", bridge::encodeByteArray(chunk.constData(), static_cast<std::size_t>(chunk.size()))}, {"done", false}});
+    // The last chunk of a complete response ends the body at once: a page that reads no further
+    // (a response nobody looks at past its first chunk) leaves no handle behind.
+    const bool last = exchange->finished && exchange->failure.empty() && exchange->reply->bytesAvailable() == 0;
+    if (last) resources_.take<ResponseBody>(rid);
+    reply.resolve({{"chunk", bridge::encodeByteArray(chunk.constData(), static_cast<std::size_t>(chunk.size()))}, {"done", last}});
     return;
   }
   if (!exchange->finished) return;  // readyRead or finished will call again
@@ -256,6 +283,7 @@ std::optional<std::string> HttpService::registerCommands(bridge::CommandRouter& 
            [this](const json& args, const CommandContext&, CommandReply reply) {
              auto exchange = std::make_shared<Exchange>();
              exchange->config = decodeFetchConfig(args, scope_);
+             makeRoom();
              exchange->requestRid = resources_.add(std::make_shared<PendingRequest>(exchange));
              reply.resolve(exchange->requestRid);
            }},

@@ -4,8 +4,14 @@
 // headers and a body handle), then its body is read chunk by chunk (fetch_read_body); either half
 // can be cancelled. Redirects are followed only while they stay inside the scope. Cookies are
 // neither sent nor kept; the page's own headers are all there is.
+//
+// Body handles end by themselves with the last chunk of a complete response. Bodies the page
+// never reads (fire-and-forget requests) stay open only until the HTTP handles reach their
+// limit: then the oldest unread ones are released to make room, and a late read of one gets
+// "resource id N is invalid".
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -38,10 +44,13 @@ class HttpService final : public QObject {
   void serveRead(bridge::ResourceId rid);
   void cancel(bridge::ResourceId rid);
   void cancelBody(bridge::ResourceId rid);
+  // Releases the oldest unread bodies while the HTTP handles are at their limit.
+  void makeRoom();
 
   security::UrlScope scope_;
   bridge::ResourceTable& resources_;
   QNetworkAccessManager manager_;
+  std::deque<bridge::ResourceId> unreadBodies_;  // body handles in the order they were given out
 };
 
 }  // namespace vask::http

@@ -6,6 +6,8 @@
 #include <QDBusPendingReply>
 #include <QVariantMap>
 
+#include "dbus/session_bus.h"
+
 namespace vask::notify {
 
 namespace {
@@ -25,6 +27,16 @@ QString escapeMarkup(const QString& text) { return text.toHtmlEscaped(); }
 FreedesktopNotifier::FreedesktopNotifier(QString appName, QObject* parent) : QObject(parent), appName_(std::move(appName)) {}
 
 void FreedesktopNotifier::probe(std::function<void(bool, std::string)> done) {
+  dbus::SessionBus::whenKnown(this, [this, done](bool usable) {
+    if (!usable) {
+      done(false, "no desktop notification service is running (the session bus does not answer)");
+      return;
+    }
+    probeService(done);
+  });
+}
+
+void FreedesktopNotifier::probeService(std::function<void(bool, std::string)> done) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) {
     done(false, "no desktop notification service is running (no session bus)");
@@ -49,6 +61,10 @@ void FreedesktopNotifier::probe(std::function<void(bool, std::string)> done) {
 }
 
 void FreedesktopNotifier::show(const Notification& notification, std::function<void(std::optional<std::uint32_t>, std::string)> done) {
+  if (dbus::SessionBus::known() != true) {
+    done(std::nullopt, "the notification was not shown: the session bus does not answer");
+    return;
+  }
   QDBusMessage call = method(QStringLiteral("Notify"));
   const QString body = QString::fromStdString(notification.body);
   call << appName_ << uint(0) << QStringLiteral("vask-terminal") << QString::fromStdString(notification.title)
@@ -63,6 +79,7 @@ void FreedesktopNotifier::show(const Notification& notification, std::function<v
 }
 
 void FreedesktopNotifier::close(std::uint32_t id) {
+  if (dbus::SessionBus::known() != true) return;
   QDBusMessage call = method(QStringLiteral("CloseNotification"));
   call << uint(id);
   QDBusConnection::sessionBus().asyncCall(call, kCallTimeoutMs);

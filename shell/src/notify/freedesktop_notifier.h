@@ -19,6 +19,8 @@ class FreedesktopNotifier final : public QObject, public Notifier {
   void notificationClosed(uint id, uint reason);
 
  private:
+  void probeService(std::function<void(bool, std::string)> done);
+
   QString appName_;
   bool subscribed_ = false;
   bool bodyMarkup_ = false;

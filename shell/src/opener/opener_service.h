@@ -1,12 +1,14 @@
 #pragma once
 // The opener ("plugin:opener|..."): a URL within the opener scope goes to the system's handler
-// (browser, mail, telephone); an existing item can be shown in its folder. Opening a file path,
-// or a URL with a program of the page's choosing, is not offered.
+// (browser, mail, telephone); an existing item inside the application's own folders can be shown
+// in its folder. Opening a file path, or a URL with a program of the page's choosing, is not
+// offered.
 #include <QString>
 #include <QUrl>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bridge/command_router.h"
 
@@ -21,6 +23,9 @@ struct SystemOpener {
 // revealing.
 SystemOpener platformOpener();
 
-std::optional<std::string> registerOpenerCommands(bridge::CommandRouter& router, SystemOpener opener);
+// `revealRoots`: the folders whose items may be shown (the data and download folders); paths are
+// compared after links are resolved, so neither ".." nor a link leads out of them.
+std::optional<std::string> registerOpenerCommands(bridge::CommandRouter& router, SystemOpener opener,
+                                                  std::vector<QString> revealRoots);
 
 }  // namespace vask::opener

@@ -1,5 +1,7 @@
 #include "security/url_scope.h"
 
+#include "security/public_suffix.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -322,9 +324,11 @@ UrlScope httpScopeFor(const ApiOrigin& api) {
   const std::string port = api.port >= 0 ? ":" + std::to_string(api.port) : "";
   if (api.scheme == "https") {
     if (auto own = ScopePattern::parse("https://" + api.host + port + "/**")) allow.push_back(*own);
-    // Only under a domain of two labels or more: "*.com" would be the whole top-level domain.
+    // Only under a parent that is the registrable domain or a name below it: "*.com" or
+    // "*.co.uk" would be every site under a public suffix.
     const std::string parent = api.parentDomain();
-    if (std::count(parent.begin(), parent.end(), '.') >= 1) {
+    const std::string registrable = registrableDomain(api.host);
+    if (!registrable.empty() && (parent == registrable || parent.ends_with("." + registrable))) {
       if (auto sibling = ScopePattern::parse("https://*." + parent + "/**")) allow.push_back(*sibling);
     }
   } else if (api.scheme == "http" && api.loopback) {

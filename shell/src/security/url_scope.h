@@ -67,7 +67,8 @@ class UrlScope {
 };
 
 // The HTTP client's scope: the API server's origin with any path, and any HTTPS host one label
-// under its parent domain. A plain-HTTP loopback API (development, tests) is allowed for that
+// under its parent domain when that parent is not a public suffix (the public suffix list
+// decides: "api.vask.co.uk" gets "*.vask.co.uk", "vask.co.uk" no wildcard at all). A plain-HTTP loopback API (development, tests) is allowed for that
 // exact origin only and adds no wildcard.
 UrlScope httpScopeFor(const ApiOrigin& api);
 

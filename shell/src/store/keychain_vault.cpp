@@ -3,6 +3,10 @@
 #include <QTimer>
 #include <memory>
 
+#if !defined(Q_OS_MACOS)
+#include "dbus/session_bus.h"
+#endif
+
 #if __has_include(<qt6keychain/keychain.h>)
 #include <qt6keychain/keychain.h>
 #else
@@ -33,7 +37,28 @@ void KeychainVault::run(QKeychain::Job* job, std::function<void(QKeychain::Job*)
     finished(done);
   });
   timer->start(timeoutMs_);
+#if defined(Q_OS_MACOS)
   job->start();
+#else
+  // The Secret Service is reached over the session bus: the job starts only once the bus is
+  // known to answer, so a silent bus costs this call its time-out and never the event loop.
+  dbus::SessionBus::whenKnown(this, [this, job, settled, finished, timer](bool usable) {
+    if (*settled) {
+      delete job;
+      return;
+    }
+    if (!usable) {
+      *settled = true;
+      timer->stop();
+      timer->deleteLater();
+      unavailable_ = true;
+      delete job;
+      finished(nullptr);
+      return;
+    }
+    job->start();
+  });
+#endif
 }
 
 namespace {
@@ -50,7 +75,7 @@ void KeychainVault::read(const QString& key, std::function<void(VaultOutcome, st
     done(VaultOutcome::Unavailable, std::nullopt);
     return;
   }
-  auto* job = new QKeychain::ReadPasswordJob(service_);
+  auto* job = new QKeychain::ReadPasswordJob(service_, this);
   job->setKey(key);
   run(job, [this, done](QKeychain::Job* finished) {
     if (!answered(finished)) {
@@ -71,7 +96,7 @@ void KeychainVault::write(const QString& key, const std::string& value, std::fun
     done(VaultOutcome::Unavailable);
     return;
   }
-  auto* job = new QKeychain::WritePasswordJob(service_);
+  auto* job = new QKeychain::WritePasswordJob(service_, this);
   job->setKey(key);
   job->setTextData(QString::fromStdString(value));
   run(job, [this, done](QKeychain::Job* finished) {
@@ -85,7 +110,7 @@ void KeychainVault::remove(const QString& key, std::function<void(VaultOutcome)>
     done(VaultOutcome::Unavailable);
     return;
   }
-  auto* job = new QKeychain::DeletePasswordJob(service_);
+  auto* job = new QKeychain::DeletePasswordJob(service_, this);
   job->setKey(key);
   run(job, [this, done](QKeychain::Job* finished) {
     if (!answered(finished)) unavailable_ = true;

@@ -2,7 +2,8 @@
 // The secret vault over QtKeychain: macOS Keychain, Secret Service on Linux. A call that gets no
 // answer within the time-out counts as "unavailable", and so does every later call: QtKeychain
 // runs its jobs one after another, so one hung job (no session bus, a locked keyring that never
-// prompts) would hold up all that follow.
+// prompts) would hold up all that follow. On Linux a job starts only once the session bus is known
+// to answer (see dbus::SessionBus).
 #include <QObject>
 
 #include "store/secret_vault.h"

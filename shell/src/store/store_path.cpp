@@ -11,8 +11,11 @@ namespace {
 constexpr std::size_t kMaxNameLength = 128;
 constexpr std::size_t kMaxSegmentLength = 64;
 
-// Folders of the data directory that belong to the web engine, not to stores.
-constexpr std::array<std::string_view, 2> kReserved = {"webview", "webview-cache"};
+// Names of the data folder's other occupants (the web engine's profiles, crash reports,
+// downloaded updates, the stores' own folder). Stores live in a folder of their own, so these
+// could not reach them anyway; refusing them keeps a name from ever meaning one of them.
+constexpr std::array<std::string_view, 8> kReserved = {"webview", "webview-cache", "web-auth", "web-auth-cache",
+                                                        "crash-reports", "updates", "stores", "stores.migrating"};
 
 bool segmentChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
@@ -51,7 +54,7 @@ std::variant<std::string, StorePathError> validateStoreName(std::string_view nam
       return refuse(name, "only letters, digits, \".\", \"_\" and \"-\" are allowed");
     }
     if (first && std::find(kReserved.begin(), kReserved.end(), segment) != kReserved.end()) {
-      return refuse(name, "that folder belongs to the web view");
+      return refuse(name, "that name belongs to the shell's own data");
     }
     first = false;
     if (slash == std::string_view::npos) break;

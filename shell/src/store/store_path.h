@@ -1,7 +1,8 @@
 #pragma once
 // Store names from the page are names, not paths: "session.json" or one simple subfolder
-// ("prefs/ui.json"). Anything that could leave the data folder, hide a file or reach the web
-// engine's own data is refused with a message.
+// ("prefs/ui.json"), inside the stores' own folder. Anything that could leave that folder, hide a
+// file or name one of the shell's other folders (the web engine's profiles, crash reports,
+// updates) is refused with a message.
 #include <string>
 #include <string_view>
 #include <variant>

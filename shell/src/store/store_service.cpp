@@ -54,6 +54,7 @@ struct Store {
 struct StoreHandle final : bridge::Resource {
   StoreHandle(StoreService* service, std::shared_ptr<Store> store) : service(service), store(std::move(store)) {}
   void closed() override { service->handleClosed(store); }
+  std::string_view family() const override { return "store"; }
   StoreService* service;
   std::shared_ptr<Store> store;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The persistent key-value store the page reaches as "plugin:store|...": JSON files in the
-// application's data folder, opened by name and used through resource handles. Writes are atomic
+// stores' own folder of the application's data folder (see store_folder.h), opened by name and used through resource handles. Writes are atomic
 // and bounded in size. The values of secret keys (the session tokens of "session.json") go to
 // the credential store; where none answers they stay in the file, which only this user can read,
 // and one warning line says so.
@@ -26,6 +26,7 @@ struct Store;
 
 class StoreService final : public QObject {
  public:
+  // `dataDir`: the folder the stores live in, and nothing else does.
   StoreService(QString dataDir, bridge::ResourceTable& resources, std::shared_ptr<SecretVault> vault,
                QObject* parent = nullptr);
   ~StoreService() override;

@@ -60,4 +60,23 @@ bool linkStaysInside(std::string_view entryPath, std::string_view target) {
   return descending;
 }
 
+std::optional<std::string> UnpackedTree::admit(const std::string& path, bool isLink) {
+  for (auto slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    if (links_.count(path.substr(0, slash))) return "it places " + path + " through the link " + path.substr(0, slash);
+  }
+  if (isLink) {
+    if (path.empty()) return std::string("it makes the folder itself a link");
+    if (entries_.count(path)) return "it holds " + path + " twice";
+    const auto beneath = entries_.lower_bound(path + "/");
+    if (beneath != entries_.end() && beneath->starts_with(path + "/")) {
+      return "it places the link " + path + " over " + *beneath;
+    }
+    links_.insert(path);
+  } else if (links_.count(path)) {
+    return "it holds " + path + " twice";
+  }
+  entries_.insert(path);
+  return std::nullopt;
+}
+
 }  // namespace vask::updater

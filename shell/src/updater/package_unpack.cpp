@@ -74,6 +74,7 @@ void unpackInto(const fs::path& archivePath, const fs::path& destination, const 
     broken(archive_error_string(reader.get()) ? archive_error_string(reader.get()) : "not an archive");
   }
   std::vector<std::pair<fs::path, std::string>> links;
+  UnpackedTree tree;
   std::uint64_t total = 0;
   std::uint64_t entries = 0;
   archive_entry* entry = nullptr;
@@ -85,6 +86,7 @@ void unpackInto(const fs::path& archivePath, const fs::path& destination, const 
     const char* rawName = archive_entry_pathname(entry);
     const auto relative = packageEntryPath(rawName ? rawName : "");
     if (!relative) broken(std::string("it holds an entry with a refused name: ") + (rawName ? rawName : "(none)"));
+    if (auto refusal = tree.admit(*relative, archive_entry_filetype(entry) == AE_IFLNK)) broken(*refusal);
     const fs::path target = relative->empty() ? destination : destination / *relative;
     const mode_t permissions = archive_entry_perm(entry) & 0755;
     std::error_code ec;

@@ -56,9 +56,12 @@ export function readSources(data: string): SourceRecord[] {
   const sources: SourceRecord[] = [];
   for (const item of raw.items) {
     if (item === null || typeof item !== 'object') continue;
-    const { url, title } = item as Record<string, unknown>;
+    const { url, title, publisher, publishedAt } = item as Record<string, unknown>;
     if (typeof url !== 'string') continue;
-    sources.push(typeof title === 'string' ? { url, title } : { url });
+    const source: SourceRecord = typeof title === 'string' ? { url, title } : { url };
+    if (typeof publisher === 'string' && publisher.trim()) source.publisher = publisher;
+    if (typeof publishedAt === 'string' && publishedAt.trim()) source.publishedAt = publishedAt;
+    sources.push(source);
   }
   return sources;
 }

@@ -99,10 +99,17 @@ describe('parts of the answer', () => {
       'sources are appended once per url, http(s) only',
       [
         { type: 'sources', items: [{ url: 'https://a.com', title: 'A' }, { url: 'javascript:alert(1)' }, { title: 'no url' }] },
-        { type: 'sources', items: [{ url: 'https://a.com' }, { url: 'http://b.com' }] },
+        { type: 'sources', items: [{ url: 'https://a.com' }, { url: 'http://b.com', publisher: 'Vask Newswire', publishedAt: '2026-03-11T12:31:00.000Z' }] },
+        { type: 'sources', items: [{ url: 'http://c.com', publisher: '  ', publishedAt: 7 }] },
         { type: 'sources', items: [] },
       ],
-      { sources: [{ url: 'https://a.com', title: 'A' }, { url: 'http://b.com' }] },
+      {
+        sources: [
+          { url: 'https://a.com', title: 'A' },
+          { url: 'http://b.com', publisher: 'Vask Newswire', publishedAt: '2026-03-11T12:31:00.000Z' },
+          { url: 'http://c.com' },
+        ],
+      },
     ],
     [
       'the disclaimer is cleaned and its footer cut from the answer',

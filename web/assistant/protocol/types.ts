@@ -15,6 +15,9 @@ export interface ToolStep {
 export interface SourceRecord {
   url: string;
   title?: string;
+  /** Who published the page ("Vask Newswire"); shown instead of the host when given. */
+  publisher?: string;
+  publishedAt?: string;
 }
 
 export interface DisclaimerRecord {

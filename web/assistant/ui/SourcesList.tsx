@@ -15,7 +15,8 @@ function hostOf(url: string): string {
 
 function Favicon({ host }: { host: string }) {
   const [failed, setFailed] = useState(false);
-  if (failed) return <span className="h-3.5 w-3.5 shrink-0 rounded-sm bg-zinc-700" />;
+  // A favicon that cannot be fetched (offline, unknown host) leaves no placeholder behind.
+  if (failed) return null;
   return (
     <img
       src={`https://icons.duckduckgo.com/ip3/${encodeURIComponent(host)}.ico`}
@@ -45,6 +46,7 @@ export function SourcesList({ sources }: { sources: readonly SourceRecord[] }) {
           {usable.map((source, i) => {
             const host = hostOf(source.url);
             const title = source.title?.trim() ? redactVendorNames(source.title) : host;
+            const site = source.publisher?.trim() ? redactVendorNames(source.publisher) : host;
             return (
               <li key={source.url}>
                 <button
@@ -55,7 +57,7 @@ export function SourcesList({ sources }: { sources: readonly SourceRecord[] }) {
                 >
                   <Favicon host={host} />
                   <span className="min-w-0 flex-1 truncate text-zinc-200">{title}</span>
-                  <span className="shrink-0 truncate text-[10.5px] text-zinc-500">{host}</span>
+                  <span className="shrink-0 truncate text-[10.5px] text-zinc-500">{site}</span>
                   <span className="shrink-0 font-mono text-[10px] text-zinc-600">[{i + 1}]</span>
                 </button>
               </li>

@@ -250,45 +250,34 @@ describe('401 circuit breaker', () => {
     vi.useFakeTimers();
   });
 
-  it('blocks a path after three 401s for 30 s, then 60 s and 120 s, and signs out at the fourth trip', async () => {
-    const calls = authServer({ token: 'never' }, () => networkDown());
-    const sentToPath = () => callsTo(calls, '/alerts').length;
-    const fail = async (times: number) => {
-      for (let i = 0; i < times; i++) await expect(api.apiClient.get('/alerts')).rejects.toMatchObject({ status: 401 });
-    };
-    /** Calls once a second; returns how long the path stayed silent. The call that gets through is a 401 too. */
-    const measureBlock = async () => {
-      for (let waited = 0; ; waited += 1000) {
-        const before = sentToPath();
-        await expect(api.apiClient.get('/alerts')).rejects.toMatchObject({ status: 401 });
-        if (sentToPath() > before) return waited;
-        await vi.advanceTimersByTimeAsync(1000);
-      }
-    };
-    await fail(3);
-    const blocks: number[] = [];
-    for (let trip = 2; trip <= 4; trip++) {
-      blocks.push(await measureBlock());
-      expect(session.authFailed).toBe(0);
-      await fail(2);
+  it.each([
+    ['unreachable', () => networkDown()],
+    ['answering 503', () => json(503, {})],
+    ['answering 500', () => json(500, {})],
+  ])('keeps the session and the path open for ten minutes of 401s while the refresh server is %s', async (_case, answer) => {
+    const calls = authServer({ token: 'never' }, answer);
+    for (let i = 0; i < 40; i++) {
+      const before = callsTo(calls, '/alerts').length;
+      await expect(api.apiClient.get('/alerts')).rejects.toMatchObject({ status: 401 });
+      expect(callsTo(calls, '/alerts').length).toBeGreaterThan(before);
+      await vi.advanceTimersByTimeAsync(15_000);
     }
-    expect(blocks).toEqual([30_000, 60_000, 120_000]);
-    expect(session.authFailed).toBe(1);
+    expect(session.authFailed).toBe(0);
   });
 
-  it('answers a blocked path at once without the network, while other paths still work', async () => {
-    const valid = { token: 'other-only' };
+  it('blocks a path that keeps refusing freshly refreshed tokens, answering at once without the network', async () => {
     const calls = installFetch((call) => {
-      if (call.path === '/auth/refresh') networkDown();
+      if (call.path === '/auth/refresh') return json(200, { accessToken: 'access-2', refreshToken: 'refresh-2' });
       if (call.path === '/other') return json(200, {});
-      return bearer(call) === valid.token ? json(200, {}) : json(401, {});
+      return json(401, {});
     });
-    for (let i = 0; i < 3; i++) await api.apiClient.get('/alerts').catch(() => {});
+    for (let i = 0; i < 3; i++) await expect(api.apiClient.put('/alerts', {})).rejects.toMatchObject({ status: 401 });
     const before = calls.length;
-    await expect(api.apiClient.get('/alerts')).rejects.toMatchObject({ name: 'ApiError', status: 401, path: '/alerts' });
-    await expect(api.apiClient.post('/alerts', {})).rejects.toMatchObject({ status: 401 });
+    await expect(api.apiClient.put('/alerts', {})).rejects.toMatchObject({ name: 'ApiError', status: 401, path: '/alerts' });
+    await expect(api.apiClient.delete('/alerts')).rejects.toMatchObject({ status: 401 });
     expect(calls).toHaveLength(before);
     await expect(api.apiClient.get('/other')).resolves.toEqual({});
+    expect(session.authFailed).toBe(0);
   });
 
   it('counts a burst of 401s from requests already in flight when a token expires as one failure', async () => {

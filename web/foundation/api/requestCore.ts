@@ -8,7 +8,7 @@ import { ApiError, NetworkFailureError, OfflineError, isAbortError, type ApiMeth
 import { detailFromBody } from './errorDetail';
 import { InFlightMap, StaleCache } from './responseCache';
 import { onSessionChange, type SessionAssertion } from './sessionGeneration';
-import { forceSignOut, onRefreshSucceeded, refreshSession } from './tokenRefresh';
+import { forceSignOut, onRefreshSucceeded, refreshSessionOutcome } from './tokenRefresh';
 import { tokenHooks } from './tokenHooks';
 
 export { randomId as randomRequestId } from './randomId';
@@ -64,9 +64,10 @@ function count401(path: string, stamp: number): void {
 /**
  * After a 401: refresh once and resend once. Returns the answer to use.
  *
- * The breaker counts a 401 only once a refresh was tried: the resend's 401 (the fresh token was
- * refused too), or the first 401 when no new token came and the request carried the token still in
- * use. A 401 for a token that a refresh has since replaced says nothing about the path.
+ * The breaker counts a 401 only once a refresh was tried and answered: the resend's 401 (the fresh
+ * token was refused too), or the first 401 when the server refused the refresh and the request
+ * carried the token still in use. A refresh that failed for network or server reasons says nothing
+ * about the path, and neither does a 401 for a token that a refresh has since replaced.
  */
 export async function answerAfter401(
   path: string,
@@ -75,10 +76,12 @@ export async function answerAfter401(
   assert: SessionAssertion,
   signOutOnRepeat: boolean,
 ): Promise<SentRequest> {
-  const refreshed = await refreshSession(assert);
+  const outcome = await refreshSessionOutcome(assert);
   assert();
-  if (!refreshed) {
-    if (first.token !== null && tokenHooks().getAccessToken() === first.token) count401(path, first.stamp);
+  if (outcome !== 'refreshed') {
+    if (outcome === 'refused' && first.token !== null && tokenHooks().getAccessToken() === first.token) {
+      count401(path, first.stamp);
+    }
     return first;
   }
   const second = await resend();

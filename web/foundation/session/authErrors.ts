@@ -54,7 +54,29 @@ export const AUTH_ERROR_TEXTS = {
     de: 'Die Anmeldung mit Apple ist unerwartet fehlgeschlagen. Bitte versuche es erneut.',
     fr: 'La connexion avec Apple a échoué de manière inattendue. Veuillez réessayer.',
   },
+  accountLinkRequired: {
+    en: 'An account with this email already exists. Sign in with your password and confirm your email address, then continue with Apple or Google again.',
+    es: 'Ya existe una cuenta con este correo. Inicia sesión con tu contraseña y confirma tu dirección de correo; después vuelve a continuar con Apple o Google.',
+    de: 'Für diese E-Mail-Adresse gibt es bereits ein Konto. Melde dich mit deinem Passwort an und bestätige deine E-Mail-Adresse, dann fahre erneut mit Apple oder Google fort.',
+    fr: "Un compte existe déjà avec cette adresse e-mail. Connectez-vous avec votre mot de passe et confirmez votre adresse e-mail, puis continuez de nouveau avec Apple ou Google.",
+  },
 } satisfies Record<string, InlineText>;
+
+/** The server's code for a provider identity whose address belongs to an unconfirmed account. */
+export const ACCOUNT_LINK_REQUIRED_CODE = 'account_link_required';
+
+function codeOf(error: unknown): string | null {
+  if (!error || typeof error !== 'object') return null;
+  const body = (error as { body?: unknown }).body;
+  if (!body || typeof body !== 'object') return null;
+  const code = (body as { code?: unknown }).code;
+  return typeof code === 'string' ? code : null;
+}
+
+/** The message for a provider sign-in the server refused with `code`, or null for other codes. */
+export function providerRefusalMessage(code: unknown): string | null {
+  return code === ACCOUNT_LINK_REQUIRED_CODE ? pick(AUTH_ERROR_TEXTS.accountLinkRequired) : null;
+}
 
 // Words of a request the shell refused because of its URL scope.
 const REFUSAL_WORDS = ['not allowed', 'scope', 'forbidden', 'permission denied', 'url not allowed'];
@@ -141,6 +163,8 @@ export function signInErrorMessage(error: unknown): string {
 
 /** The message for a failed native Apple sign-in exchange. */
 export function appleSignInErrorMessage(error: unknown): string {
+  const refusal = providerRefusalMessage(codeOf(error));
+  if (refusal) return refusal;
   if (statusOf(error) === null) {
     if (isTimeoutOrAbort(error)) return pick(AUTH_ERROR_TEXTS.appleTimeout);
     if (isNetworkish(error)) return pick(AUTH_ERROR_TEXTS.appleUnreachable);

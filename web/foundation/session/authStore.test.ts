@@ -1,4 +1,5 @@
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { deferred } from '../api/testing/fakeFetch';
 import { ACCOUNT_LOCAL_KEYS } from '../storage/keys';
 import { FakeAuthServer } from './testing/fakeAuthServer';
 import { posted } from './testing/fakeBroadcastChannel';
@@ -393,6 +394,36 @@ describe('token refresh through the store', () => {
     expect(disk.disk).toMatchObject({ 'vask:accessToken': accessToken, 'vask:refreshToken': refreshToken });
     await vi.waitFor(() => expect(state(second).refreshToken).toBe(refreshToken));
     expect(posted.filter((p) => (p.data as { type: string }).type === 'session-token-rotated')).toHaveLength(1);
+  });
+});
+
+describe('two windows refreshing at once', () => {
+  it('the window that lost the race waits for the winner\'s pair instead of signing out', async () => {
+    storedSession();
+    installShell(server, disk);
+    const first = await openWindow();
+    await state(first).initialize();
+    const second = await openWindow();
+    await state(second).initialize();
+    server.expireAccess(state(first).accessToken!);
+    // The winner's answer is held until the loser has been told the token was just rotated.
+    const release = deferred<void>();
+    server.refreshAnswerGate = () => release.promise;
+    const refreshesBefore = server.count('POST', '/auth/refresh');
+
+    const a = first.api.apiClient.get<{ path: string }>('/a');
+    const b = second.api.apiClient.get<{ path: string }>('/b');
+    await vi.waitFor(() => expect(server.count('POST', '/auth/refresh') - refreshesBefore).toBe(2));
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    release.resolve();
+
+    await expect(Promise.all([a, b])).resolves.toEqual([
+      expect.objectContaining({ path: '/a' }),
+      expect.objectContaining({ path: '/b' }),
+    ]);
+    expect(server.count('POST', '/auth/logout')).toBe(0);
+    for (const w of [first, second]) expect(state(w).isAuthenticated).toBe(true);
+    await vi.waitFor(() => expect(state(second).refreshToken).toBe(state(first).refreshToken));
   });
 });
 

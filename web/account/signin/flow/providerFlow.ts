@@ -324,7 +324,7 @@ export function createProviderFlow(deps: ProviderFlowDeps, mode: () => ButtonGro
         provider,
         deps.config,
         buildState(attempt.attemptHash, platformHint(deps.platform.isIOSLike)),
-        deps.randomId(),
+        attempt.attemptHash,
       );
 
       if (deps.platform.hasSheet && (await deps.shell.webAuthSupported())) {

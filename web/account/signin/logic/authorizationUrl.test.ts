@@ -36,8 +36,8 @@ describe('authorization URLs', () => {
     });
   });
 
-  it('Google: account picker, offline access, no nonce', () => {
-    const url = buildAuthorizationUrl('google', config, state, 'unused');
+  it('Google: account picker, offline access, the attempt hash as nonce', () => {
+    const url = buildAuthorizationUrl('google', config, state, HASH);
     expect(url.startsWith(`${API}/dev-idp/google/o/oauth2/v2/auth?`)).toBe(true);
     expect(query(url)).toEqual({
       client_id: 'vask-terminal-desktop.apps.dev',
@@ -47,6 +47,7 @@ describe('authorization URLs', () => {
       state,
       prompt: 'select_account',
       access_type: 'offline',
+      nonce: HASH,
     });
   });
 

@@ -18,6 +18,10 @@ function withQuery(base: string, params: ReadonlyArray<readonly [string, string]
   return `${base}${base.includes('?') ? '&' : '?'}${query}`;
 }
 
+/**
+ * `nonce` is the attempt hash: the provider signs it into the ID token, and the server settles an
+ * attempt only with a token that carries that attempt's hash.
+ */
 export function buildAuthorizationUrl(
   provider: Provider,
   config: ProviderConfig,
@@ -43,6 +47,7 @@ export function buildAuthorizationUrl(
     ['state', state],
     ['prompt', 'select_account'],
     ['access_type', 'offline'],
+    ['nonce', nonce],
   ]);
 }
 

@@ -1,5 +1,6 @@
 /** What one answer of the poll endpoint means for the attempt. */
 import { displayableDetail } from '../../../foundation/api/errorDetail';
+import { providerRefusalMessage } from '../../../foundation/session/authErrors';
 import { asSessionData, type SessionData } from '../../../foundation/session/types';
 
 export type PollOutcome =
@@ -10,6 +11,8 @@ export type PollOutcome =
 /** The reply's `error` when it is a sentence fit to show (never a server internal). */
 function errorField(status: number, body: unknown): string | null {
   if (!body || typeof body !== 'object') return null;
+  const known = providerRefusalMessage((body as { code?: unknown }).code);
+  if (known) return known;
   const error = (body as { error?: unknown }).error;
   return typeof error === 'string' ? displayableDetail(status, error) : null;
 }

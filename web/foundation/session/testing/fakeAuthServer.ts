@@ -20,6 +20,10 @@ export class FakeAuthServer {
   readonly accounts = new Map<string, Account>();
   private readonly access = new Map<string, string>();
   private readonly refresh = new Map<string, string>();
+  /** Refresh tokens already exchanged; presenting one again is answered as just rotated elsewhere. */
+  private readonly rotated = new Set<string>();
+  /** Awaited after a refresh token was rotated and before the answer goes out. */
+  refreshAnswerGate: (() => Promise<void>) | null = null;
   readonly calls: FetchCall[] = [];
   /** Faults by "METHOD /path". */
   readonly faults = new Map<string, Fault>();
@@ -84,9 +88,17 @@ export class FakeAuthServer {
       }
       case 'POST /auth/refresh': {
         const owner = this.refresh.get(body.refreshToken ?? '');
+        if (!owner && this.rotated.has(body.refreshToken ?? '')) {
+          return json(401, { message: 'Invalid or expired refresh token', code: 'refresh_token_rotated' });
+        }
         if (!owner) return json(401, { message: 'Invalid refresh token' });
         this.refresh.delete(body.refreshToken!);
-        return this.session(owner);
+        this.rotated.add(body.refreshToken!);
+        const answer = this.session(owner);
+        const gate = this.refreshAnswerGate;
+        this.refreshAnswerGate = null;
+        if (gate) await gate();
+        return answer;
       }
       case 'POST /auth/logout':
         this.refresh.delete(body.refreshToken ?? '');
