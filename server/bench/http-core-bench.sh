@@ -40,13 +40,13 @@ trap cleanup EXIT
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-# start_server <core> <name>: a throw-away instance without rate limits or connection caps; sets $pid $port.
+# start_server <core> <name> <threads>: a throw-away instance without rate limits or connection caps; sets $pid $port.
 start_server() {
   mkdir -p "$work/$2"
   cat >"$work/$2/config.json" <<JSON
 { "rateLimits": { "read": { "capacity": 1e9, "refillPerSecond": 1e9 }, "write": { "capacity": 1e9, "refillPerSecond": 1e9 },
                   "auth": { "capacity": 1e9, "refillPerSecond": 1e9 } },
-  "maxConnections": 30000, "maxConnectionsPerAddress": 30000, "maxStreamsPerUser": 5000, "threads": 64 }
+  "maxConnections": 30000, "maxConnectionsPerAddress": 30000, "maxStreamsPerUser": 5000, "threads": $3 }
 JSON
   "$bin" --port 0 --data-dir "$work/$2" --test-hooks --http-core "$1" 2>"$work/$2.log" &
   pid=$!
@@ -80,7 +80,8 @@ base="$(per_cpu_second "$tpid" "http://127.0.0.1:$(cat "$work/trivial.port")/")"
 printf '%-44s %10s req/CPU-s   1.00x\n' "trivial Beast, fixed JSON (baseline)" "$base"
 
 for core in beast httplib; do
-  start_server "$core" "$core"
+  # cpp-httplib with the 64 threads it always had (one per connection); the Beast core's default pool.
+  if [ "$core" = beast ]; then start_server beast beast "${BENCH_THREADS:-16}"; else start_server httplib httplib 64; fi
   for path in /stocks/quote/AAPL "/assets/search?q=bank"; do
     r="$(per_cpu_second "$pid" "http://127.0.0.1:$port$path")"
     printf '%-44s %10s req/CPU-s   %sx\n' "$core: GET $path" "$r" "$(awk -v a="$r" -v b="$base" 'BEGIN { printf "%.2f", a / b }')"

@@ -44,7 +44,9 @@ struct Config {
   std::string publicUrl;                 // base of links written to the outbox; default http://host:port
   unsigned long long passwordOpsLimit = 2;
   std::size_t passwordMemLimit = 19u << 20;
-  int threads = 64;  // workers for handlers that block (argon2id, SQLite)
+  // Workers for handlers that block (argon2id, SQLite). Streams and idle connections take none,
+  // and a larger pool costs CPU on every hand-over (see docs/benchmarks.md).
+  int threads = 16;
   // Connection limits of the event-driven core.
   int maxConnections = 20000;
   int maxConnectionsPerAddress = 256;
