@@ -44,11 +44,12 @@ App::App(Config config) : config_(std::move(config)), clock_(config_.clock) {
                                                                      faults_, *http_, status_, *outbox_, *market_,
                                                                      *signin_, devIdp_.get()});
   registerRoutes();
-  log::info("server_ready", {{"dataDir", config_.dataDir.string()},
-                             {"schema", schema},
-                             {"clock", config_.clock.describe()},
-                             {"testHooks", config_.testHooks},
-                             {"devIdentityProvider", devIdp_ != nullptr}});
+  startFacts_ = {{"dataDir", config_.dataDir.string()},
+                 {"schema", schema},
+                 {"clock", config_.clock.describe()},
+                 {"httpCore", config_.httpCore == Config::HttpCore::Beast ? "beast" : "httplib"},
+                 {"testHooks", config_.testHooks},
+                 {"devIdentityProvider", devIdp_ != nullptr}};
 }
 
 App::~App() { stop(); }
@@ -95,9 +96,12 @@ int App::bind() {
   if (config_.testHooks && !isLoopbackHost(config_.host))
     throw std::runtime_error("test hooks are refused unless the server listens on a loopback address");
   const int port = http_->bind(config_.host, config_.port);
-  if (port <= 0)
-    throw std::runtime_error("cannot listen on " + config_.host + ":" + std::to_string(config_.port));
-  log::info("listening", {{"host", config_.host}, {"port", port}, {"url", config_.effectivePublicUrl(port)}});
+  // The one start line: where to reach the server and what it runs with.
+  json fields = startFacts_;
+  fields["host"] = config_.host;
+  fields["port"] = port;
+  fields["url"] = config_.effectivePublicUrl(port);
+  log::info("listening", std::move(fields));
   return port;
 }
 

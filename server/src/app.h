@@ -76,6 +76,7 @@ private:
   std::unique_ptr<http::HttpServer> http_;
   std::unique_ptr<routes::AppContext> context_;
   std::thread thread_;
+  json startFacts_;  // logged with the "listening" line
 };
 
 }  // namespace vask

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "util/json.h"
+#include "util/net_address.h"
 
 namespace vask {
 
@@ -44,9 +45,7 @@ std::filesystem::path defaultDataDir() {
   return base / "com.vask.terminal" / "server";
 }
 
-bool isLoopbackHost(const std::string& host) {
-  return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
-}
+bool isLoopbackHost(const std::string& host) { return net::resolvesOnlyToLoopback(host); }
 
 namespace {
 const char* kUsage =
@@ -58,6 +57,8 @@ const char* kUsage =
     "  --clock SPEC      real | fixed:<ISO time or epoch ms> | offset:<±N[ms|s|m|h|d]> | <ISO time>\n"
     "  --test-hooks      enable the /__test endpoints (loopback addresses only)\n"
     "  --web-root DIR    serve the built web UI from DIR\n"
+    "  --http-core CORE  beast (default) or httplib\n"
+    "  --log-requests    write one access-log line per request\n"
     "  --help            show this text\n";
 
 template <class T>
@@ -119,6 +120,11 @@ ParsedArgs parseArgs(int argc, const char* const* argv) {
       auto setting = ClockSetting::parse(v, error);
       if (!setting) return fail("--clock: " + error);
       config.clock = *setting;
+    } else if (arg == "--log-requests") {
+      config.logRequests = true;
+    } else if (arg == "--http-core") {
+      if (!next(v) || (v != "beast" && v != "httplib")) return fail("--http-core needs beast or httplib");
+      config.httpCore = v == "beast" ? Config::HttpCore::Beast : Config::HttpCore::Httplib;
     } else if (arg == "--web-root") {
       if (!next(v) || v.empty()) return fail("--web-root needs a folder");
       config.webRoot = v;
@@ -183,6 +189,22 @@ void applyConfigFile(Config& config) {
     } else if (key == "threads") {
       positiveInt(config.threads);
       if (config.threads < 2) throw bad(key, "at least 2");
+    } else if (key == "maxConnections" || key == "maxConnectionsPerAddress" || key == "maxKeepAliveRequests" ||
+               key == "maxStreamsPerUser" || key == "headerTimeoutMs" || key == "idleTimeoutMs") {
+      int& field = key == "maxConnections"             ? config.maxConnections
+                   : key == "maxConnectionsPerAddress" ? config.maxConnectionsPerAddress
+                   : key == "maxKeepAliveRequests"     ? config.maxKeepAliveRequests
+                   : key == "headerTimeoutMs"          ? config.headerTimeoutMs
+                   : key == "idleTimeoutMs"            ? config.idleTimeoutMs
+                                                       : config.maxStreamsPerUser;
+      positiveInt(field);
+      if (field < 1) throw bad(key, "at least 1");
+    } else if (key == "allowedHosts") {
+      if (!v.is_array()) throw bad(key, "an array of host names");
+      for (const auto& h : v) {
+        if (!h.is_string() || h.get<std::string>().empty()) throw bad(key, "an array of host names");
+        config.allowedHosts.push_back(h.get<std::string>());
+      }
     } else if (key == "telemetryMaxRows") {
       positiveInt(config.telemetryMaxRows);
     } else if (key == "passwordOpsLimit") {

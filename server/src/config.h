@@ -26,6 +26,10 @@ struct Config {
   ClockSetting clock;
   bool testHooks = false;
   std::optional<std::filesystem::path> webRoot;
+  // The transport under the router: Boost.Beast (event-driven) or the older cpp-httplib one.
+  enum class HttpCore { Beast, Httplib };
+  HttpCore httpCore = HttpCore::Beast;
+  bool logRequests = false;  // one access-log line per request
 
   // config.json in the data folder (every key optional).
   bool optionsFlowEnabled = true;
@@ -40,7 +44,19 @@ struct Config {
   std::string publicUrl;                 // base of links written to the outbox; default http://host:port
   unsigned long long passwordOpsLimit = 2;
   std::size_t passwordMemLimit = 19u << 20;
-  int threads = 64;
+  // Workers for handlers that block (argon2id, SQLite). Streams and idle connections take none,
+  // and a larger pool costs CPU on every hand-over (see docs/benchmarks.md).
+  int threads = 16;
+  // Connection limits of the event-driven core.
+  int maxConnections = 20000;
+  int maxConnectionsPerAddress = 256;
+  int maxKeepAliveRequests = 1000;
+  int maxStreamsPerUser = 8;
+  int headerTimeoutMs = 10'000;  // from a request's first byte to the end of its header
+  int idleTimeoutMs = 60'000;    // a kept-alive connection without a request
+  // Host names (optionally "name:port") this server answers to besides its own address,
+  // localhost and the host of publicUrl; anything else is refused (DNS rebinding).
+  std::vector<std::string> allowedHosts;
   std::size_t telemetryMaxRows = 200000;
   std::map<std::string, RateRule> rateLimits = defaultRateLimits();
   std::string assistant;  // the "assistant" object as JSON text; the chat routes read it
@@ -70,6 +86,8 @@ std::filesystem::path defaultDataDir();
 // Reads <dataDir>/config.json when present; throws std::runtime_error with a readable message.
 void applyConfigFile(Config& config);
 
+// True when `host` (a name or an address literal) resolves, and only, to loopback addresses
+// (127.0.0.0/8, ::1). A name is looked up; its spelling proves nothing.
 bool isLoopbackHost(const std::string& host);
 
 }  // namespace vask

@@ -170,7 +170,7 @@ TEST(HttpContractTest, AccessLogsNameTheRequestButNeverItsSecrets) {
   });
   std::string secrets[4];
   {
-    TestServer server;
+    TestServer server([](Config& c) { c.logRequests = true; });
     const json s = server.signUp("log@example.com", "super-secret-password");
     const Reply r = server.post("/auth/refresh", {{"refreshToken", s["refreshToken"]}});
     server.get("/auth/me?token=query-secret", s["accessToken"]);

@@ -50,7 +50,8 @@ inline Reply rawRequest(TestServer& server, const std::string& method, const std
     ::close(fd);
     return r;
   }
-  std::string req = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+  std::string req = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) +
+                    "\r\nConnection: close\r\n";
   if (!contentType.empty()) req += "Content-Type: " + contentType + "\r\n";
   req += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
   ::send(fd, req.data(), req.size(), 0);

@@ -24,6 +24,10 @@ json parseJsonBody(std::string_view body) {
   }
 }
 
+bool isJsonContentType(std::string_view contentType) {
+  return text::toLower(text::trim(contentType.substr(0, contentType.find(';')))) == "application/json";
+}
+
 json parseJsonObject(std::string_view body) {
   json j = parseJsonBody(body);
   if (!j.is_object()) throw ApiError::badRequest("Request body must be a JSON object");

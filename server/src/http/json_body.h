@@ -18,6 +18,9 @@ json parseJsonBody(std::string_view body);
 // Same, and the value must be an object.
 json parseJsonObject(std::string_view body);
 
+// True for "application/json" with any parameters ("; charset=utf-8"), in any letter case.
+bool isJsonContentType(std::string_view contentType);
+
 // Field readers. `label` starts the error sentence ("Email is required", "Email must be text").
 std::string requireString(const json& obj, const char* field, const char* label, std::size_t maxLength);
 std::optional<std::string> optionalString(const json& obj, const char* field, const char* label,

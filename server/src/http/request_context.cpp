@@ -34,7 +34,12 @@ int RequestContext::intQuery(const std::string& name, int fallback, int min, int
 }
 
 const json& RequestContext::body() {
-  if (!body_) body_ = parseJsonObject(req.body);
+  if (!body_) {
+    // Only a JSON type: a page elsewhere can send text/plain or a form without asking first.
+    if (!text::trim(req.body).empty() && !isJsonContentType(req.get_header_value("Content-Type")))
+      throw ApiError(415, "The request body must be sent as application/json", "unsupported_media_type");
+    body_ = parseJsonObject(req.body);
+  }
   return *body_;
 }
 

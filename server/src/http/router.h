@@ -4,6 +4,7 @@
 // of registration; parameters are percent-decoded after the match.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -33,6 +34,8 @@ struct RouteOptions {
   bool idempotent = true;
   // Test-hook faults may target this route (off for the hooks that control the faults).
   bool faultable = true;
+  // The largest request body; 0 means the server's maxBodyBytes (1 MiB unless configured).
+  std::size_t maxBodyBytes = 0;
 };
 
 struct Route {

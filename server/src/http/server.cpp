@@ -10,6 +10,7 @@
 #include "http/request_context.h"
 #include "log.h"
 #include "util/json.h"
+#include "util/net_address.h"
 #include "util/text.h"
 
 namespace vask::http {
@@ -71,6 +72,19 @@ void truncateAnswer(httplib::Response& res, std::size_t n) {
                            });
 }
 
+void logRequest(const httplib::Request& req, const httplib::Response& res) {
+  const double ms = trace.start == SteadyClock::time_point{}
+                        ? 0.0
+                        : std::chrono::duration<double, std::milli>(SteadyClock::now() - trace.start).count();
+  json fields = {{"method", req.method},
+                 {"path", trace.path.empty() ? rawPathOf(req) : trace.path},
+                 {"status", res.status == -1 ? 200 : res.status},
+                 {"ms", std::round(ms * 100) / 100},
+                 {"rid", trace.requestId}};
+  if (!trace.userId.empty()) fields["user"] = trace.userId;
+  log::info("http", std::move(fields));
+}
+
 }  // namespace
 
 void sendError(httplib::Response& res, int status, const std::string& message, const std::string& code) {
@@ -82,6 +96,31 @@ void sendError(httplib::Response& res, int status, const std::string& message, c
 
 HttpServer::HttpServer(ServerDeps deps)
     : deps_(deps), cors_(deps.config.corsOrigins), webRoot_(deps.config.webRoot) {
+  if (deps_.config.httpCore == Config::HttpCore::Httplib) {
+    setUpHttplib();
+    return;
+  }
+  TransportLimits limits;
+  limits.workerThreads = deps_.config.threads;
+  limits.maxConnections = deps_.config.maxConnections;
+  limits.maxConnectionsPerAddress = deps_.config.maxConnectionsPerAddress;
+  limits.maxKeepAliveRequests = deps_.config.maxKeepAliveRequests;
+  limits.headerTimeout = std::chrono::milliseconds(deps_.config.headerTimeoutMs);
+  limits.idleTimeout = std::chrono::milliseconds(deps_.config.idleTimeoutMs);
+  beast_ = std::make_unique<BeastTransport>(
+      limits, [this](httplib::Request& req, httplib::Response& res) { serve(req, res); },
+      [this](std::string_view method, std::string_view target) { return bodyLimitFor(method, target); });
+}
+
+std::size_t HttpServer::bodyLimitFor(std::string_view method, std::string_view target) const {
+  const auto match = router_.match(method, target.substr(0, target.find('?')));
+  if (match.route && match.route->options.maxBodyBytes > 0) return match.route->options.maxBodyBytes;
+  return deps_.config.maxBodyBytes;
+}
+
+void HttpServer::setUpHttplib() {
+  httplib_ = std::make_unique<httplib::Server>();
+  auto& server_ = *httplib_;
   const int threads = deps_.config.threads;
   server_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   server_.set_payload_max_length(deps_.config.maxBodyBytes);
@@ -131,18 +170,8 @@ HttpServer::HttpServer(ServerDeps deps)
     sendError(res, 500, "Internal server error", "internal");
   });
 
-  server_.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-    const double ms =
-        trace.start == SteadyClock::time_point{}
-            ? 0.0
-            : std::chrono::duration<double, std::milli>(SteadyClock::now() - trace.start).count();
-    json fields = {{"method", req.method},
-                   {"path", trace.path.empty() ? rawPathOf(req) : trace.path},
-                   {"status", res.status},
-                   {"ms", std::round(ms * 100) / 100},
-                   {"rid", trace.requestId}};
-    if (!trace.userId.empty()) fields["user"] = trace.userId;
-    log::info("http", std::move(fields));
+  server_.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+    if (deps_.config.logRequests) logRequest(req, res);
     trace = Trace{};
   });
 }
@@ -150,19 +179,74 @@ HttpServer::HttpServer(ServerDeps deps)
 HttpServer::~HttpServer() { stop(); }
 
 int HttpServer::bind(const std::string& host, int port) {
-  if (port == 0) {
-    port_ = server_.bind_to_any_port(host);
+  if (beast_) {
+    port_ = beast_->bind(host, port);
+  } else if (port == 0) {
+    port_ = httplib_->bind_to_any_port(host);
   } else {
-    port_ = server_.bind_to_port(host, port) ? port : -1;
+    port_ = httplib_->bind_to_port(host, port) ? port : -1;
   }
-  if (port_ > 0) cors_.addServedOrigins(host, port_);
+  if (port_ <= 0) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+  cors_.addServedOrigins(host, port_);
+  std::vector<std::string> names = deps_.config.allowedHosts;
+  names.push_back((host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port_));
+  if (!deps_.config.publicUrl.empty()) names.push_back(hostOfUrl(deps_.config.publicUrl));
+  hosts_ = HostAllowList(port_, names);
   return port_;
 }
 
-bool HttpServer::run() { return server_.listen_after_bind(); }
+bool HttpServer::run() {
+  if (beast_) {
+    beast_->run();
+    return true;
+  }
+  return httplib_->listen_after_bind();
+}
 
 void HttpServer::stop() {
-  if (server_.is_running()) server_.stop();
+  if (beast_) beast_->stop();
+  if (httplib_ && httplib_->is_running()) httplib_->stop();
+}
+
+void HttpServer::serve(httplib::Request& req, httplib::Response& res) {
+  trace = Trace{};
+  trace.start = SteadyClock::now();
+  trace.requestId = requestIdFor(req);
+  trace.path = rawPathOf(req);
+  res.set_header("X-Request-Id", trace.requestId);
+  handle(req, res, Mode::Network);
+  limitStreams(req, res);
+  if (deps_.config.logRequests) logRequest(req, res);
+  trace = Trace{};
+}
+
+void HttpServer::limitStreams(const httplib::Request& req, httplib::Response& res) {
+  if (!res.is_chunked_content_provider_) return;
+  const std::string subject = trace.userId.empty() ? "ip:" + req.remote_addr : "user:" + trace.userId;
+  {
+    std::lock_guard lock(streamMutex_);
+    int& open = streamsBySubject_[subject];
+    if (open >= deps_.config.maxStreamsPerUser) {
+      const std::string requestId = trace.requestId;
+      res = httplib::Response();
+      res.set_header("X-Request-Id", requestId);
+      cors_.decorate(req, res);
+      res.set_header("Retry-After", "5");
+      sendError(res, 429, "Too many open streams. Close one and try again.", "too_many_streams");
+      return;
+    }
+    ++open;
+  }
+  // The slot is held by the provider itself, so it is given back whenever the answer goes away.
+  auto slot = std::shared_ptr<void>(nullptr, [this, subject](void*) {
+    std::lock_guard lock(streamMutex_);
+    if (auto it = streamsBySubject_.find(subject); it != streamsBySubject_.end() && --it->second <= 0)
+      streamsBySubject_.erase(it);
+  });
+  res.content_provider_ = [inner = std::move(res.content_provider_), slot](std::size_t offset, std::size_t length,
+                                                                           httplib::DataSink& sink) {
+    return inner(offset, length, sink);
+  };
 }
 
 void HttpServer::handle(const httplib::Request& req, httplib::Response& res, Mode mode) {
@@ -187,6 +271,12 @@ void HttpServer::handle(const httplib::Request& req, httplib::Response& res, Mod
 
 void HttpServer::dispatch(const httplib::Request& req, httplib::Response& res, Mode mode) {
   const std::string rawPath = rawPathOf(req);
+  if (mode == Mode::Network && !hosts_.allows(req.get_header_value("Host")))
+    throw ApiError(421, "This server does not answer for that host name", "misdirected_request");
+  if (mode == Mode::Network && (rawPath.rfind("/__test/", 0) == 0 ||
+                                (rawPath.rfind("/dev-idp/", 0) == 0 && !deps_.config.devIdentityProvider)) &&
+      !net::isLoopbackAddress(req.remote_addr))
+    throw ApiError(403, "Only callers on this machine may use this address", "forbidden");
   if (req.method == "OPTIONS") {
     cors_.preflight(req, res);
     return;
