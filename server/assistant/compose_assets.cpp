@@ -105,6 +105,41 @@ std::vector<std::string> assetSuggestions(const std::string& sym, Intent intent,
   }
 }
 
+// The session's headlines about `sym`, numbered as the answer's sources list them (news comes first there),
+// or a plain statement that there were none; the breakdown above stands on prices either way.
+std::string sessionHeadlines(Lang lang, const std::string& sym, const json* news) {
+  if (!news)
+    return say(lang, {"\nI couldn't read the news for " + sym + ", so this breakdown comes from prices and volume alone.",
+                      "\nNo pude leer las noticias de " + sym + ", así que este desglose sale solo de precios y volumen.",
+                      "\nDie Nachrichten zu " + sym + " waren nicht lesbar, daher beruht diese Aufschlüsselung allein auf Kursen und Volumen.",
+                      "\nJe n'ai pas pu lire les actualités de " + sym + " : cette analyse repose uniquement sur les cours et les volumes."});
+  const std::string day = str(*news, "sessionDate");
+  const json& items = (*news)["items"];
+  if (items.empty())
+    return say(lang, {"\nNo headline about " + sym + " was published for the " + day +
+                          " session, so this breakdown comes from prices and volume alone.",
+                      "\nNo se publicó ningún titular sobre " + sym + " para la sesión del " + day +
+                          ", así que este desglose sale solo de precios y volumen.",
+                      "\nZur Sitzung vom " + day + " erschien keine Schlagzeile zu " + sym +
+                          ", daher beruht diese Aufschlüsselung allein auf Kursen und Volumen.",
+                      "\nAucun titre sur " + sym + " n'a été publié pour la séance du " + day +
+                          " : cette analyse repose uniquement sur les cours et les volumes."});
+  std::string t = say(lang, {"\n**Headlines behind the move** (" + day + " session)\n\n",
+                             "\n**Titulares detrás del movimiento** (sesión del " + day + ")\n\n",
+                             "\n**Schlagzeilen hinter der Bewegung** (Sitzung vom " + day + ")\n\n",
+                             "\n**Titres derrière le mouvement** (séance du " + day + ")\n\n"});
+  int k = 1;
+  for (const auto& item : items) {
+    if (k > 6) break;
+    std::string at = str(item, "publishedAt").substr(0, 16);
+    if (at.size() > 10) at[10] = ' ';
+    t += std::to_string(k) + ". **" + str(item, "headline") + "** — " + str(item, "source") + ", " + at + " UTC [" +
+         std::to_string(k) + "]\n";
+    ++k;
+  }
+  return t;
+}
+
 }  // namespace
 
 // A yield's move is told in basis points (hundredths of a percentage point), not as a percent of itself.
@@ -547,14 +582,7 @@ Composition composeWhyMoving(const ComposeInput& in) {
     const std::string line = technicalLine(in, *tech);
     t += say(lang, {"- **Context:** ", "- **Contexto:** ", "- **Kontext:** ", "- **Contexte :** "}) + (ctx.empty() ? line : ctx + ". " + line) + "\n";
   }
-  t += say(lang, {"\nThe local data has no news feed, so I can't cite a headline or event behind the move; this breakdown comes "
-                  "from prices and volume alone.",
-                  "\nLos datos locales no incluyen un servicio de noticias, así que no puedo citar un titular o suceso detrás del "
-                  "movimiento; este desglose sale solo de precios y volumen.",
-                  "\nDie lokalen Daten enthalten keinen Nachrichtenfeed, daher kann ich keine Schlagzeile und kein Ereignis hinter der "
-                  "Bewegung nennen; diese Aufschlüsselung beruht allein auf Kursen und Volumen.",
-                  "\nLes données locales n'ont pas de fil d'actualités, je ne peux donc citer aucun titre ni événement derrière ce "
-                  "mouvement ; cette analyse repose uniquement sur les cours et les volumes."});
+  t += sessionHeadlines(lang, sym, output(in.steps, {"get_news_for_ticker"}));
   c.text = t;
   if (const json* h = output(in.steps, {"get_historical_bars"}); h && !(*h)["bars"].empty()) c.chartData = candlestickChart(*h, *q);
   c.suggestions = assetSuggestions(sym, Intent::WhyMoving, in.lang);

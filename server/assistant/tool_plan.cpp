@@ -106,6 +106,10 @@ public:
         symbols.empty() ? std::string("Market news") : "News " + symbols.front(),
         {{"symbols", symbols}, {"limit", 8}});
   }
+  // The headlines of the asset's session, the ones that can explain today's move.
+  void sessionNews(const std::string& symbol) {
+    add("get_news_for_ticker", "News " + symbol + " · session", {{"symbols", json::array({symbol})}, {"session", true}, {"limit", 6}});
+  }
   void filings(const std::string& symbol) {
     // Form 4s are the insider trades, listed on their own.
     add("search_sec_filings", "SEC filings " + symbol, {{"symbol", symbol}, {"limit", 8}, {"skipForms", {"4"}}});
@@ -208,6 +212,7 @@ std::vector<ToolCall> planTools(const Understanding& u, AnswerMode mode, const m
         plan.sectors(asset->sector, std::nullopt);
       }
       plan.overview(regionOf(asset));
+      if (asset) plan.sessionNews(first);
       break;
     case Intent::Chart:
       plan.quote(first);

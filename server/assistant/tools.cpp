@@ -7,6 +7,7 @@
 
 #include "assistant/indicators.h"
 #include "market/civil_time.h"
+#include "market/earnings.h"
 #include "market/filings.h"
 #include "market/history.h"
 #include "market/insiders.h"
@@ -477,6 +478,27 @@ json optionalNumber(const std::optional<double>& v) { return v ? json(*v) : json
 
 }  // namespace
 
+// The headlines about one asset behind its current (or last) session: that date's items, and the results
+// reported earlier (after a close, or over a weekend) that this session is the first to trade on.
+std::vector<mk::NewsItem> MarketTools::sessionNews(const mk::Asset& a, std::size_t limit) const {
+  const mk::CivilDay day = market_.quoteAt(a, at_).session.date;
+  std::vector<mk::CivilDay> reportDays;
+  if (mk::reportsEarnings(a))
+    for (const auto& r : mk::earningsBetween(a, day - 7, day))
+      if (r.reactionDate == day && r.date != day) reportDays.push_back(r.date);
+  std::vector<mk::NewsItem> out;
+  auto take = [&](mk::CivilDay d, bool resultsOnly) {
+    for (auto& n : mk::newsOfDay(market_, d, at_))
+      if (std::find(n.symbols.begin(), n.symbols.end(), a.symbol) != n.symbols.end() && (!resultsOnly || n.kind == "earnings"))
+        out.push_back(std::move(n));
+  };
+  take(day, false);
+  for (const mk::CivilDay d : reportDays) take(d, true);
+  std::stable_sort(out.begin(), out.end(), [](const mk::NewsItem& x, const mk::NewsItem& y) { return x.publishedMs > y.publishedMs; });
+  if (out.size() > limit) out.resize(limit);
+  return out;
+}
+
 json MarketTools::news(const json& args) const {
   mk::NewsQuery q;
   if (auto it = args.find("symbols"); it != args.end() && it->is_array()) {
@@ -488,7 +510,9 @@ json MarketTools::news(const json& args) const {
   }
   q.limit = static_cast<std::size_t>(intArg(args, "limit", 8, 1, 30));
   q.maxDays = intArg(args, "days", 30, 1, 60);
-  const auto items = mk::newsFeed(market_, q, at_);
+  const bool session = args.value("session", false);
+  if (session && q.symbols.size() != 1) throw ToolError("The session's news takes exactly one symbol");
+  const auto items = session ? sessionNews(*market_.find(q.symbols.front()), q.limit) : mk::newsFeed(market_, q, at_);
   json rows = json::array();
   double total = 0;
   int bullish = 0, bearish = 0;
@@ -499,9 +523,11 @@ json MarketTools::news(const json& args) const {
     total += n.sentimentScore;
     rows.push_back({{"id", n.id}, {"headline", n.headline}, {"summary", n.summary}, {"source", n.publisher},
                     {"publishedAt", mk::isoTimestamp(n.publishedMs)}, {"sentiment", band},
-                    {"sentimentScore", roundTo(n.sentimentScore, 2)}, {"symbols", n.symbols}, {"path", "/news/" + n.id}});
+                    {"sentimentScore", roundTo(n.sentimentScore, 2)}, {"symbols", n.symbols}, {"kind", n.kind},
+                    {"date", mk::isoDate(n.date)}, {"path", "/news/" + n.id}});
   }
   json out = {{"symbols", q.symbols}, {"items", rows}};
+  if (session) out["sessionDate"] = mk::isoDate(market_.quoteAt(*market_.find(q.symbols.front()), at_).session.date);
   out["sentiment"] = {{"average", rows.empty() ? 0.0 : roundTo(total / static_cast<double>(rows.size()), 2)},
                       {"band", mk::sentimentBand(rows.empty() ? 0.0 : total / static_cast<double>(rows.size()))},
                       {"bullish", bullish},

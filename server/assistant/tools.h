@@ -7,6 +7,7 @@
 #include <string>
 
 #include "market/market_engine.h"
+#include "market/news.h"
 #include "market/period.h"
 #include "assistant/util_json.h"
 
@@ -49,6 +50,7 @@ private:
   json yieldCurve(const json& args) const;
 
   const market::Asset& assetArg(const json& args) const;
+  std::vector<market::NewsItem> sessionNews(const market::Asset& asset, std::size_t limit) const;
 
   const market::MarketEngine& market_;
   std::int64_t at_;

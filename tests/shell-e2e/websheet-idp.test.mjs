@@ -33,10 +33,11 @@ function newAttempt() {
 
 function authUrl(provider, attempt) {
   const state = `${attempt.hash}|desktop|vask://auth-callback`;
-  const common = { redirect_uri: `${server.url}/auth/${provider}/callback`, state };
+  // The attempt hash goes to both providers as the nonce they sign into the ID token.
+  const common = { redirect_uri: `${server.url}/auth/${provider}/callback`, state, nonce: attempt.hash };
   const query = provider === 'google'
     ? { client_id: 'vask-terminal-desktop.apps.dev', response_type: 'code', scope: 'openid email profile', prompt: 'select_account', access_type: 'online', ...common }
-    : { client_id: 'com.vask.terminal.signin', response_type: 'code id_token', scope: 'name email', response_mode: 'form_post', nonce: 'n-0123456789', ...common };
+    : { client_id: 'com.vask.terminal.signin', response_type: 'code id_token', scope: 'name email', response_mode: 'form_post', ...common };
   const paths = { google: '/dev-idp/google/o/oauth2/v2/auth', apple: '/dev-idp/apple/auth/authorize' };
   return `${server.url}${paths[provider]}?${new URLSearchParams(query)}`;
 }
