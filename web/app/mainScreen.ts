@@ -2,6 +2,7 @@
  * What the main screen needs registered before it renders: its texts and the panel kinds with
  * theirs. Loaded with the main screen's code, so the start-up screens never carry it.
  */
+import { ASSISTANT_DICTIONARIES } from '../assistant/i18n';
 import { preloadBundledPanels } from '../foundation/panels/registry';
 import { registerDictionaries } from '../foundation/i18n/dictionaries';
 import { WORKSPACE_DICTIONARIES } from '../workspace/i18n';
@@ -9,6 +10,7 @@ import { registerPanelKinds } from './panels';
 
 export function registerMainScreen(): void {
   registerDictionaries({ owner: 'workspace', dictionaries: WORKSPACE_DICTIONARIES });
+  registerDictionaries({ owner: 'assistant', dictionaries: ASSISTANT_DICTIONARIES });
   registerPanelKinds();
 }
 

@@ -20,7 +20,7 @@ import { DockArea } from './dock/DockArea';
 import { installDragSlotClearing } from './dock/dragSlot';
 import { useTranslation } from '../foundation/i18n/useTranslation';
 import { CommandPalette } from './palette/CommandPalette';
-import { usePaletteStore } from './palette/paletteStore';
+import { usePaletteStore } from './palette/usePaletteStore';
 import { useAssetNotesRequests } from './useAssetNotesRequests';
 import { useShellLayoutStore } from './useShellLayoutStore';
 

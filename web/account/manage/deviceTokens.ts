@@ -5,8 +5,8 @@
  */
 import { apiClient } from '../../foundation/api/apiClient';
 import { ApiError } from '../../foundation/api/errors';
-import { onSessionChange } from '../../foundation/api/sessionGeneration';
 import { useAuthStore } from '../../foundation/session/authStore';
+import { registerSessionEffects } from '../../foundation/session/sessionEffects';
 
 export const DEVICE_TOKENS_PATH = '/users/me/device-tokens';
 export const DESKTOP_WEB_PLATFORM = 'desktop_web';
@@ -14,7 +14,7 @@ export const DESKTOP_WEB_PLATFORM = 'desktop_web';
 interface Registration {
   token: string;
   userId: string;
-  /** Kept current while the registering session lasts (token refreshes rotate it). */
+  /** The session's access token at registration; the removal prefers the session's latest one. */
   accessToken: string;
 }
 
@@ -35,16 +35,15 @@ function reportRemovalFailure(error: unknown): void {
 function startFollowingSession(): void {
   if (listening) return;
   listening = true;
-  useAuthStore.subscribe((state) => {
-    if (registration && state.accessToken && state.user?.id === registration.userId) registration.accessToken = state.accessToken;
-  });
-  // Called as the session ends, before its tokens are dropped.
-  onSessionChange((outgoingAccessToken) => {
-    const ending = registration;
-    if (!ending) return;
-    registration = null;
-    epoch += 1;
-    unregisterDeviceToken(ending.token, ending.accessToken || outgoingAccessToken).catch(reportRemovalFailure);
+  registerSessionEffects({
+    // The outgoing token is the ending session's latest (token refreshes rotate it).
+    sessionEnding: (outgoingAccessToken) => {
+      const ending = registration;
+      if (!ending) return;
+      registration = null;
+      epoch += 1;
+      unregisterDeviceToken(ending.token, outgoingAccessToken || ending.accessToken).catch(reportRemovalFailure);
+    },
   });
 }
 

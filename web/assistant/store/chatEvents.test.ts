@@ -26,7 +26,7 @@ describe('what the chat hears from the page', () => {
     chat().addContext({ symbol: 'AAPL', type: 'STOCK', name: 'AAPL' });
     chat().newTab();
     expect(chat().tabs).toHaveLength(2);
-    useAuthStore.setState({ user: user('b') });
+    runSessionEffect('sessionApplied', { user: user('b'), accountChanged: true, restored: false });
     expect(chat().tabs).toHaveLength(1);
     expect(chat().activeTab().currentContext).toEqual([]);
 

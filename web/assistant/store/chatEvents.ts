@@ -3,7 +3,6 @@
  * signed-in account and the persona chosen elsewhere.
  */
 import type { PageEventName } from '../../foundation/events/pageEvents';
-import { onSessionChange } from '../../foundation/api/sessionGeneration';
 import { useAuthStore } from '../../foundation/session/authStore';
 import { registerSessionEffects } from '../../foundation/session/sessionEffects';
 import { isPersona } from '../protocol/types';
@@ -17,20 +16,18 @@ export function installChatEvents(): void {
   if (installed || typeof window === 'undefined') return;
   installed = true;
 
-  registerSessionEffects({ signedOut: () => resetChatForSignOut() });
+  const bind = (userId: string | null | undefined) => useChatStore.getState().bindAccount(userId ?? null);
+  bind(useAuthStore.getState().user?.id);
+  registerSessionEffects({
+    signedOut: () => resetChatForSignOut(),
+    sessionApplied: ({ user }) => bind(user.id),
+    // Streams of an ended session stop delivering; their tabs must not keep spinning.
+    sessionEnding: () => useChatStore.getState().endAllStreams(),
+  });
 
   window.addEventListener(SET_CHAT_PERSONA_EVENT, (event) => {
     const persona = (event as CustomEvent<{ persona?: unknown } | null>).detail?.persona;
     if (persona === null) useChatStore.getState().setPersona(null);
     else if (isPersona(persona)) useChatStore.getState().setPersona(persona);
-  });
-
-  // Streams of an ended session stop delivering; their tabs must not keep spinning.
-  onSessionChange(() => useChatStore.getState().endAllStreams());
-
-  const bind = (userId: string | null | undefined) => useChatStore.getState().bindAccount(userId ?? null);
-  bind(useAuthStore.getState().user?.id);
-  useAuthStore.subscribe((state, previous) => {
-    if (state.user?.id !== previous.user?.id) bind(state.user?.id);
   });
 }

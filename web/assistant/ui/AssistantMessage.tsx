@@ -2,13 +2,13 @@
  * One answer: live progress while it streams; then what it consulted, the markdown, the failure or
  * interruption line with Retry, confidence and follow-ups, the disclaimer and the footer.
  */
+import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { AlertTriangle, ArrowUpRight, RotateCcw } from 'lucide-react';
 import { memo, type ReactNode } from 'react';
 import { pickServerText, useLanguage } from '../../foundation/i18n/inline';
 import { followUps, readConfidence, type ConfidenceTier } from '../answers/confidence';
 import type { FailureReason } from '../protocol/failureReason';
 import { isRateableAnswer, type ChatMessage } from '../store/chatTypes';
-import { TEXTS } from '../texts';
 import { AnswerBoundary } from './AnswerBoundary';
 import { runCta } from './ctaAction';
 import { AnswerMarkdown } from './AnswerMarkdown';
@@ -33,18 +33,18 @@ export interface AssistantMessageProps {
   onAsk: (text: string) => void;
 }
 
-const FAILURE_TEXT: Record<FailureReason, keyof typeof TEXTS> = {
-  failed: 'failedAnswer',
-  interrupted: 'interrupted',
-  'deep-too-long': 'deepTooLong',
-  'deep-rejected': 'deepRejected',
+const FAILURE_TEXT: Record<FailureReason, string> = {
+  failed: 'assistant.failedAnswer',
+  interrupted: 'assistant.interrupted',
+  'deep-too-long': 'assistant.deepTooLong',
+  'deep-rejected': 'assistant.deepRejected',
 };
 
 const TIER_CLASS: Record<ConfidenceTier, string> = { high: 'text-emerald-400', medium: 'text-amber-300', low: 'text-rose-400' };
-const TIER_TEXT = { high: TEXTS.confidenceHigh, medium: TEXTS.confidenceMedium, low: TEXTS.confidenceLow } as const;
+const TIER_TEXT: Record<ConfidenceTier, string> = { high: 'assistant.confidenceHigh', medium: 'assistant.confidenceMedium', low: 'assistant.confidenceLow' };
 
 function RetryLine({ icon, text, onRetry, tone }: { icon: ReactNode; text: string; onRetry?: (() => void) | undefined; tone: 'error' | 'muted' }) {
-  const { L } = useLanguage();
+  const t = useTranslation();
   return (
     <div
       role={tone === 'error' ? 'alert' : undefined}
@@ -55,7 +55,7 @@ function RetryLine({ icon, text, onRetry, tone }: { icon: ReactNode; text: strin
       {onRetry ? (
         <Button variant="bare" onClick={onRetry} className="inline-flex shrink-0 items-center gap-1 rounded border border-edge bg-black/30 px-1.5 py-0.5 text-[11px] text-zinc-200 hover:border-zinc-500">
           <RotateCcw aria-hidden className="h-3 w-3" />
-          {L(TEXTS.retry)}
+          {t('assistant.retry')}
         </Button>
       ) : null}
     </div>
@@ -63,7 +63,8 @@ function RetryLine({ icon, text, onRetry, tone }: { icon: ReactNode; text: strin
 }
 
 function AssistantMessageView({ message, stream, onRetry, onAsk }: AssistantMessageProps) {
-  const { lang, L } = useLanguage();
+  const { lang } = useLanguage();
+  const t = useTranslation();
   const streaming = Boolean(stream) && message.isStreaming === true;
   const steps = (message.toolSteps ?? []).filter((s) => !s.synthetic);
   const failed = message.outcome === 'failed';
@@ -90,25 +91,25 @@ function AssistantMessageView({ message, stream, onRetry, onAsk }: AssistantMess
       ) : null}
 
       {!streaming && failed ? (
-        <RetryLine tone="error" icon={alert} text={L(TEXTS[FAILURE_TEXT[message.failureReason ?? 'failed']])} onRetry={onRetry} />
+        <RetryLine tone="error" icon={alert} text={t(FAILURE_TEXT[message.failureReason ?? 'failed'])} onRetry={onRetry} />
       ) : null}
       {!streaming && !failed && message.content === '' && message.outcome !== 'stopped' ? (
-        <RetryLine tone="error" icon={alert} text={L(TEXTS.noAnswer)} onRetry={onRetry} />
+        <RetryLine tone="error" icon={alert} text={t('assistant.noAnswer')} onRetry={onRetry} />
       ) : null}
       {!streaming && hasText && message.outcome === 'interrupted' ? (
         <div className="mt-2">
-          <RetryLine tone="muted" icon={alert} text={L(TEXTS.interrupted)} onRetry={onRetry} />
+          <RetryLine tone="muted" icon={alert} text={t('assistant.interrupted')} onRetry={onRetry} />
         </div>
       ) : null}
-      {!streaming && message.outcome === 'stopped' ? <div className="mt-1 text-[11px] italic text-subtle">{L(TEXTS.stopped)}</div> : null}
+      {!streaming && message.outcome === 'stopped' ? <div className="mt-1 text-[11px] italic text-subtle">{t('assistant.stopped')}</div> : null}
 
       {!streaming && (confidence || follow.length > 0) ? (
         <div className="mt-2 space-y-1.5">
           {confidence ? (
             <div className="text-[11px] text-subtle">
-              {L(TEXTS.confidence)}{' '}
+              {t('assistant.confidence')}{' '}
               <span className={TIER_CLASS[confidence.tier]}>
-                {L(TIER_TEXT[confidence.tier])}
+                {t(TIER_TEXT[confidence.tier])}
                 {confidence.percent !== undefined ? ` (${confidence.percent}%)` : ''}
               </span>
             </div>
@@ -143,7 +144,7 @@ function AssistantMessageView({ message, stream, onRetry, onAsk }: AssistantMess
       ) : null}
 
       {!streaming && hasText ? (
-        <p className="mt-2 border-t border-edge/60 pt-1.5 text-[10.5px] leading-snug text-subtle">{message.disclaimer ?? L(TEXTS.defaultDisclaimer)}</p>
+        <p className="mt-2 border-t border-edge/60 pt-1.5 text-[10.5px] leading-snug text-subtle">{message.disclaimer ?? t('assistant.defaultDisclaimer')}</p>
       ) : null}
 
       <MessageFooter timestamp={message.timestamp} deepResearch={deepResearch} {...(isRateableAnswer(message) ? { copyText: message.content } : {})} />

@@ -3,18 +3,17 @@
  * holds the tabs only (arrows move between them, Delete closes one); the buttons sit beside it.
  * The close cross on each tab is for the pointer: a tab may not contain another control.
  */
+import { useTranslation } from '../../foundation/i18n/useTranslation';
 import * as RadixTabs from '@radix-ui/react-tabs';
 import { History, Plus, X } from 'lucide-react';
 import { useEffect, useRef } from 'react';
 import { useShallow } from 'zustand/react/shallow';
-import { useLanguage } from '../../foundation/i18n/inline';
 import { IconButton } from '../../ui';
 import { useChatStore } from '../store/chatStore';
 import { FRESH_TAB_TITLE } from '../store/chatTypes';
-import { TEXTS } from '../texts';
 
 export function ChatTabStrip() {
-  const { L } = useLanguage();
+  const t = useTranslation();
   const entries = useChatStore(useShallow((s) => s.tabs.map((t) => `${t.id}\u0000${t.title}\u0000${t.isStreaming ? 1 : 0}`)));
   const activeTabId = useChatStore((s) => s.activeTabId);
   const historyOpen = useChatStore((s) => s.historyOpen);
@@ -32,7 +31,7 @@ export function ChatTabStrip() {
           {entries.map((entry) => {
             const [id = '', title = '', streaming] = entry.split('\u0000');
             const active = id === activeTabId;
-            const shown = title === FRESH_TAB_TITLE ? L(TEXTS.newChat) : title;
+            const shown = title === FRESH_TAB_TITLE ? t('assistant.newChat') : title;
             return (
               <RadixTabs.Trigger
                 key={id}
@@ -53,7 +52,7 @@ export function ChatTabStrip() {
                 <span className="max-w-[140px] truncate">{shown}</span>
                 <span
                   aria-hidden
-                  title={L(TEXTS.closeTab)}
+                  title={t('assistant.closeTab')}
                   data-testid="close-chat-tab"
                   onPointerDown={(e) => e.stopPropagation()}
                   onMouseDown={(e) => e.stopPropagation()}
@@ -71,9 +70,9 @@ export function ChatTabStrip() {
           })}
         </RadixTabs.List>
       </RadixTabs.Root>
-      <IconButton label={L(TEXTS.newChatTooltip)} icon={Plus} iconClassName="h-3.5 w-3.5" onClick={newTab} className="shrink-0 rounded-none px-2 text-subtle hover:text-ink" />
+      <IconButton label={t('assistant.newChatTooltip')} icon={Plus} iconClassName="h-3.5 w-3.5" onClick={newTab} className="shrink-0 rounded-none px-2 text-subtle hover:text-ink" />
       <IconButton
-        label={L(TEXTS.history)}
+        label={t('assistant.history')}
         icon={History}
         iconClassName="h-3.5 w-3.5"
         onClick={toggleHistory}

@@ -1,18 +1,17 @@
 /** The input at the foot of the chat: the tab's context chips, the draft, send and stop. */
+import { useTranslation } from '../../foundation/i18n/useTranslation';
 import type { PageEventName } from '../../foundation/events/pageEvents';
 import { ArrowUp, Square, X } from 'lucide-react';
 import { useEffect, useLayoutEffect, useRef } from 'react';
 import { useShallow } from 'zustand/react/shallow';
-import { useLanguage } from '../../foundation/i18n/inline';
 import { selectActiveTab, useChatStore } from '../store/chatStore';
-import { TEXTS } from '../texts';
 import { Button } from '../../ui/Button';
 
 export const FOCUS_CHAT_EVENT = 'vask:focus-chat' satisfies PageEventName;
 const MAX_HEIGHT_PX = 120;
 
 export function Composer() {
-  const { L } = useLanguage();
+  const t = useTranslation();
   const { tabId, draft, streaming, context } = useChatStore(
     useShallow((s) => {
       const tab = selectActiveTab(s);
@@ -55,8 +54,8 @@ export function Composer() {
           ref={field}
           rows={1}
           value={draft}
-          placeholder={L(TEXTS.placeholder)}
-          aria-label={L(TEXTS.placeholder)}
+          placeholder={t('assistant.placeholder')}
+          aria-label={t('assistant.placeholder')}
           onChange={(e) => setDraft(tabId, e.target.value)}
           onKeyDown={(e) => {
             if (e.key === 'Enter' && !e.shiftKey && !e.nativeEvent.isComposing) {
@@ -67,7 +66,7 @@ export function Composer() {
           className="max-h-[120px] min-h-[20px] flex-1 resize-none bg-transparent text-[13px] leading-5 text-ink placeholder:text-subtle focus:outline-none"
         />
         {streaming ? (
-          <Button variant="bare" onClick={stopStreaming} title={L(TEXTS.stopGenerating)} aria-label={L(TEXTS.stopGenerating)} className="flex h-6 w-6 shrink-0 items-center justify-center rounded bg-zinc-200 text-canvas hover:bg-white">
+          <Button variant="bare" onClick={stopStreaming} title={t('assistant.stopGenerating')} aria-label={t('assistant.stopGenerating')} className="flex h-6 w-6 shrink-0 items-center justify-center rounded bg-zinc-200 text-canvas hover:bg-white">
             <Square aria-hidden className="h-2.5 w-2.5 fill-current" />
           </Button>
         ) : (
@@ -75,8 +74,8 @@ export function Composer() {
             variant="bare"
             onClick={() => submitDraft()}
             disabled={blank}
-            title={L(TEXTS.send)}
-            aria-label={L(TEXTS.send)}
+            title={t('assistant.send')}
+            aria-label={t('assistant.send')}
             className="flex h-6 w-6 shrink-0 items-center justify-center rounded bg-accent text-canvas hover:brightness-110 disabled:bg-zinc-800 disabled:text-subtle"
           >
             <ArrowUp aria-hidden className="h-3.5 w-3.5" />

@@ -2,12 +2,11 @@
  * Live progress of a streaming answer: a rotating phrase from the tool steps, the elapsed time,
  * step chips, and after a long silence a note with a stop button.
  */
+import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { Square } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { useLanguage } from '../../foundation/i18n/inline';
 import type { ToolStep } from '../protocol/types';
 import { elapsedLabel, PHRASE_FADE_MS, PHRASE_INTERVAL_MS, progressPhase, progressPhrase, quietLevel } from '../answers/liveProgress';
-import { TEXTS } from '../texts';
 import { StepChips } from './StepChip';
 import { Button } from '../../ui/Button';
 
@@ -73,7 +72,7 @@ export interface LiveProgressProps {
 }
 
 export function LiveProgress({ steps, hasText, startedAt, lastEventAt, onStop }: LiveProgressProps) {
-  const { L } = useLanguage();
+  const t = useTranslation();
   const shownSteps = useThrottledSteps(steps);
   const [counter, fading] = usePhraseCounter();
   const now = useSecondClock();
@@ -81,8 +80,8 @@ export function LiveProgress({ steps, hasText, startedAt, lastEventAt, onStop }:
   const quiet = quietLevel(Math.max(0, now - lastEventAt));
   const elapsed = startedAt > 0 ? elapsedLabel(now - startedAt) : null;
 
-  const phrase = quiet === 'very-slow' ? L(TEXTS.connectionSlow) : quiet === 'slow' ? L(TEXTS.takingLonger) : progressPhrase(phase, shownSteps, counter);
-  const note = quiet === 'very-slow' ? L(TEXTS.connectionSlowNote) : quiet === 'slow' ? L(TEXTS.takingLongerNote) : null;
+  const phrase = quiet === 'very-slow' ? t('assistant.connectionSlow') : quiet === 'slow' ? t('assistant.takingLonger') : progressPhrase(phase, shownSteps, counter);
+  const note = quiet === 'very-slow' ? t('assistant.connectionSlowNote') : quiet === 'slow' ? t('assistant.takingLongerNote') : null;
 
   return (
     <div className="mb-2 space-y-1.5" role="status" aria-live="polite">
@@ -99,7 +98,7 @@ export function LiveProgress({ steps, hasText, startedAt, lastEventAt, onStop }:
           <span className="flex-1">{note}</span>
           <Button variant="bare" onClick={onStop} className="inline-flex shrink-0 items-center gap-1 rounded border border-edge bg-black/30 px-1.5 py-0.5 text-zinc-200 hover:border-zinc-500">
             <Square aria-hidden className="h-2.5 w-2.5 fill-current" />
-            {L(TEXTS.stopGenerating)}
+            {t('assistant.stopGenerating')}
           </Button>
         </div>
       ) : (

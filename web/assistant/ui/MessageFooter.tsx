@@ -1,7 +1,7 @@
 /** The line under a message: its time and, for finished answers, copy. */
+import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { Check, Copy } from 'lucide-react';
 import { useLanguage } from '../../foundation/i18n/inline';
-import { TEXTS } from '../texts';
 import { useCopied } from './useCopied';
 import { Button } from '../../ui/Button';
 
@@ -35,17 +35,18 @@ export interface MessageFooterProps {
 }
 
 export function MessageFooter({ timestamp, copyText, deepResearch, align = 'left' }: MessageFooterProps) {
-  const { lang, L } = useLanguage();
+  const { lang } = useLanguage();
+  const t = useTranslation();
   const [copied, copy] = useCopied(1_600);
   return (
     <div className={`mt-1 flex items-center gap-2 text-[10.5px] text-subtle ${align === 'right' ? 'justify-end' : ''}`}>
       <time dateTime={new Date(timestamp).toISOString()} title={format(timestamp, lang, 'full')}>
-        {deepResearch ? `${L(TEXTS.asOf)} ${format(timestamp, lang, 'zoned')}` : format(timestamp, lang, 'time')}
+        {deepResearch ? `${t('assistant.asOf')} ${format(timestamp, lang, 'zoned')}` : format(timestamp, lang, 'time')}
       </time>
       {copyText !== undefined ? (
-        <Button variant="bare" onClick={() => copy(copyText)} title={L(TEXTS.copy)} aria-label={L(TEXTS.copy)} className="inline-flex items-center gap-1 rounded px-1 py-px hover:bg-white/[0.05] hover:text-zinc-300">
+        <Button variant="bare" onClick={() => copy(copyText)} title={t('assistant.copy')} aria-label={t('assistant.copy')} className="inline-flex items-center gap-1 rounded px-1 py-px hover:bg-white/[0.05] hover:text-zinc-300">
           {copied ? <Check aria-hidden className="h-3 w-3 text-emerald-400" /> : <Copy aria-hidden className="h-3 w-3" />}
-          {copied ? L(TEXTS.copied) : null}
+          {copied ? t('assistant.copied') : null}
         </Button>
       ) : null}
     </div>

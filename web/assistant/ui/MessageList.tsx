@@ -1,10 +1,9 @@
 /** The active tab's conversation: questions, answers and the follow-up chips under the last one. */
+import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { ArrowDown } from 'lucide-react';
 import { useCallback, useRef } from 'react';
-import { useLanguage } from '../../foundation/i18n/inline';
 import { useChatStore } from '../store/chatStore';
 import type { ChatTab } from '../store/chatTypes';
-import { TEXTS } from '../texts';
 import { AssistantMessage } from './AssistantMessage';
 import { SuggestionChips } from './SuggestionChips';
 import { UserMessage } from './UserMessage';
@@ -12,7 +11,7 @@ import { useFollowScroll } from './useFollowScroll';
 import { Button } from '../../ui/Button';
 
 export function MessageList({ tab }: { tab: ChatTab }) {
-  const { L } = useLanguage();
+  const t = useTranslation();
   const scroller = useRef<HTMLDivElement>(null);
   const content = useRef<HTMLDivElement>(null);
   const { onScroll, showLatestButton, scrollToLatest } = useFollowScroll(scroller, content, tab.id);
@@ -58,8 +57,8 @@ export function MessageList({ tab }: { tab: ChatTab }) {
         <Button
           variant="bare"
           onClick={scrollToLatest}
-          aria-label={L(TEXTS.scrollToLatest)}
-          title={L(TEXTS.scrollToLatest)}
+          aria-label={t('assistant.scrollToLatest')}
+          title={t('assistant.scrollToLatest')}
           className="absolute bottom-3 left-1/2 flex h-7 w-7 -translate-x-1/2 items-center justify-center rounded-full border border-edge bg-panel text-zinc-300 shadow-lg hover:text-ink"
         >
           <ArrowDown aria-hidden className="h-3.5 w-3.5" />

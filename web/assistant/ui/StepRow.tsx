@@ -1,11 +1,10 @@
 /** An expanded tool step: title and status, opening to its source, query and raw output. */
+import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { Check, ChevronRight, CircleSlash, Loader2, X } from 'lucide-react';
 import { useState } from 'react';
-import { useLanguage } from '../../foundation/i18n/inline';
 import type { ToolStep } from '../protocol/types';
 import { queryLine, stepRowTitle } from '../answers/stepHints';
 import { sourceLabel } from '../answers/toolCatalogue';
-import { TEXTS } from '../texts';
 import { TONE_CLASSES } from './tones';
 import { useCopied } from './useCopied';
 import { Button } from '../../ui/Button';
@@ -18,13 +17,13 @@ export function StepStatusIcon({ status }: { status: ToolStep['status'] }) {
 }
 
 export function StepRow({ step }: { step: ToolStep }) {
-  const { L } = useLanguage();
+  const t = useTranslation();
   const [open, setOpen] = useState(false);
   const [copied, copy] = useCopied(1_500);
   const source = sourceLabel(step.tool);
   const query = queryLine(step.args);
   const statusText =
-    step.status === 'completed' ? L(TEXTS.stepCompleted) : step.status === 'running' ? L(TEXTS.stepRunning) : step.status === 'failed' ? L(TEXTS.stepFailed) : L(TEXTS.stepInterrupted);
+    step.status === 'completed' ? t('assistant.stepCompleted') : step.status === 'running' ? t('assistant.stepRunning') : step.status === 'failed' ? t('assistant.stepFailed') : t('assistant.stepInterrupted');
 
   return (
     <li className="rounded border border-edge/70 bg-white/[0.015]">
@@ -36,19 +35,19 @@ export function StepRow({ step }: { step: ToolStep }) {
       {open ? (
         <div className="space-y-1 border-t border-edge/70 px-2 py-1.5 text-[11px] text-zinc-400">
           <div className="flex items-center gap-1.5">
-            <span>{L(TEXTS.source)}</span>
+            <span>{t('assistant.source')}</span>
             <span className={`rounded border px-1 py-px text-[10px] ${TONE_CLASSES[source.tone]}`}>{source.label}</span>
             <span className="ml-auto">{statusText}</span>
           </div>
           {query ? (
             <div className="truncate font-mono text-[10.5px]" title={query}>
-              <span className="text-subtle">{L(TEXTS.query)}: </span>
+              <span className="text-subtle">{t('assistant.query')}: </span>
               {query}
             </div>
           ) : null}
           {step.output_preview ? (
             <Button variant="bare" onClick={() => copy(step.output_preview ?? '')} className="rounded border border-edge px-1.5 py-px text-[10.5px] text-zinc-300 hover:border-zinc-500">
-              {copied ? L(TEXTS.copied) : L(TEXTS.copyRaw)}
+              {copied ? t('assistant.copied') : t('assistant.copyRaw')}
             </Button>
           ) : null}
         </div>

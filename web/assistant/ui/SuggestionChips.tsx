@@ -1,8 +1,6 @@
 /** Numbered follow-up chips under the last answer; a chip or its digit key asks it. */
+import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { useEffect } from 'react';
-import { useLanguage } from '../../foundation/i18n/inline';
-import { substitute } from '../../foundation/i18n/translate';
-import { TEXTS } from '../texts';
 import { isTypingTarget } from './typingTarget';
 import { Button } from '../../ui/Button';
 
@@ -12,7 +10,7 @@ export interface SuggestionChipsProps {
 }
 
 export function SuggestionChips({ suggestions, onPick }: SuggestionChipsProps) {
-  const { L } = useLanguage();
+  const t = useTranslation();
 
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
@@ -34,7 +32,7 @@ export function SuggestionChips({ suggestions, onPick }: SuggestionChipsProps) {
           variant="bare"
           key={`${i}-${text}`}
           onClick={() => onPick(text)}
-          title={substitute(L(TEXTS.suggestionHint), { n: i + 1 })}
+          title={t('assistant.suggestionHint', { n: i + 1 })}
           className="group flex items-start gap-2 rounded border border-edge bg-white/[0.02] px-2 py-1.5 text-left text-[12px] text-zinc-300 transition-colors hover:border-accent/50 hover:bg-accent/[0.06] hover:text-ink"
         >
           <kbd className="mt-px shrink-0 rounded border border-edge bg-black/30 px-1 font-mono text-[10px] leading-4 text-subtle group-hover:text-accent">{i + 1}</kbd>

@@ -1,16 +1,14 @@
 /** What a finished answer consulted: the step chips and a button that lists the steps. */
+import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { ChevronDown } from 'lucide-react';
 import { useState } from 'react';
-import { substitute } from '../../foundation/i18n/translate';
-import { useLanguage } from '../../foundation/i18n/inline';
 import type { ToolStep } from '../protocol/types';
-import { TEXTS } from '../texts';
 import { StepChips } from './StepChip';
 import { StepRow, StepStatusIcon } from './StepRow';
 import { Button } from '../../ui/Button';
 
 export function ToolStepSummary({ steps }: { steps: readonly ToolStep[] }) {
-  const { L } = useLanguage();
+  const t = useTranslation();
   const [open, setOpen] = useState(false);
   const running = steps.filter((s) => s.status === 'running').length;
   const completed = steps.filter((s) => s.status === 'completed').length;
@@ -18,10 +16,10 @@ export function ToolStepSummary({ steps }: { steps: readonly ToolStep[] }) {
 
   let label: string;
   if (running > 0) {
-    label = steps.length > 1 ? substitute(L(TEXTS.analyzingProgress), { done: steps.length - running, total: steps.length }) : L(TEXTS.analyzing);
+    label = steps.length > 1 ? t('assistant.analyzingProgress', { done: steps.length - running, total: steps.length }) : t('assistant.analyzing');
   } else {
-    label = completed === 1 ? L(TEXTS.analyzedOne) : substitute(L(TEXTS.analyzedMany), { count: completed });
-    if (failed > 0) label += ` · ${substitute(L(TEXTS.failedCount), { count: failed })}`;
+    label = completed === 1 ? t('assistant.analyzedOne') : t('assistant.analyzedMany', { count: completed });
+    if (failed > 0) label += ` · ${t('assistant.failedCount', { count: failed })}`;
   }
   const overall: ToolStep['status'] = running > 0 ? 'running' : failed > 0 ? 'failed' : 'completed';
 

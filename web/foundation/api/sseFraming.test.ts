@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { basicFrameMapper, eventPayload, framesFromPayload, SseFramer } from './sseFraming';
+import { typedFrameMapper, eventPayload, framesFromPayload, SseFramer } from './sseFraming';
 
 const encode = (text: string) => new TextEncoder().encode(text);
 
@@ -51,12 +51,12 @@ describe('framesFromPayload', () => {
     ['not json', []],
     ['[1,2]', []],
     ['"text"', []],
-    ['{"content":"Hi"}', [{ type: 'text', data: '"Hi"' }]],
-    ['{"toolStep":{"id":1}}', [{ type: 'tool_step', data: '{"id":1}' }]],
+    ['{"content":"Hi"}', []],
+    ['{"type":7}', []],
     ['{"type":"sources","items":[]}', [{ type: 'sources', data: '{"type":"sources","items":[]}' }]],
-    ['{"done":true,"id":"m1"}', [{ type: 'done', data: '{"done":true,"id":"m1"}' }]],
+    ['{"type":"done","id":"m1"}', [{ type: 'done', data: '{"type":"done","id":"m1"}' }]],
   ])('%s', (payload, expected) => {
-    expect(framesFromPayload(payload, basicFrameMapper)).toEqual(expected);
+    expect(framesFromPayload(payload, typedFrameMapper)).toEqual(expected);
   });
 
   it('hands parsed objects to the given mapper', () => {

@@ -71,14 +71,8 @@ export function framesFromPayload(payload: string, mapFrame: FrameMapper): Strea
 }
 
 /**
- * The plain mapping used until the chat protocol supplies its own: answer text, tool steps and
- * the completion record by their fields, anything else by its `type`.
+ * The mapping for streams whose caller brings none: a payload with a string `type` becomes one
+ * frame of that type carrying the whole payload; anything else is skipped.
  */
-export const basicFrameMapper: FrameMapper = (payload) => {
-  const frames: StreamFrame[] = [];
-  if (payload.toolStep !== undefined) frames.push({ type: 'tool_step', data: JSON.stringify(payload.toolStep) });
-  if (typeof payload.content === 'string') frames.push({ type: 'text', data: JSON.stringify(payload.content) });
-  if (payload.done === true) frames.push({ type: 'done', data: JSON.stringify(payload) });
-  if (frames.length === 0 && typeof payload.type === 'string') frames.push({ type: payload.type, data: JSON.stringify(payload) });
-  return frames;
-};
+export const typedFrameMapper: FrameMapper = (payload) =>
+  typeof payload.type === 'string' ? [{ type: payload.type, data: JSON.stringify(payload) }] : [];

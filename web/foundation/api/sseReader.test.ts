@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFetch, json, networkDown, streamed, type FetchCall } from './testing/fakeFetch';
 import { fakeSession, loadApi, type Api, type FakeSession } from './testing/loadApi';
-import type { StreamFrame } from './sseFraming';
+import type { FrameMapper, StreamFrame } from './sseFraming';
 import type { StreamOptions } from './sseReader';
 
 let api: Api;
@@ -30,7 +30,14 @@ interface Outcome {
 /** As the chat counts them: answer text and tool steps show the answer has begun. */
 const startsAnswer = (frame: StreamFrame) => frame.type === 'text' || frame.type === 'tool_step';
 
-function open(path = '/chat/stream', body: unknown = { q: 'hi' }, assertScope?: () => void, options: StreamOptions = { startsAnswer }): Outcome {
+/** A caller's mapper as the chat's is: answer text and tool steps by their fields. */
+const mapFrame: FrameMapper = (payload) => {
+  if (payload.toolStep !== undefined) return [{ type: 'tool_step', data: JSON.stringify(payload.toolStep) }];
+  if (typeof payload.content === 'string') return [{ type: 'text', data: JSON.stringify(payload.content) }];
+  return typeof payload.type === 'string' ? [{ type: payload.type, data: JSON.stringify(payload) }] : [];
+};
+
+function open(path = '/chat/stream', body: unknown = { q: 'hi' }, assertScope?: () => void, options: StreamOptions = { startsAnswer, mapFrame }): Outcome {
   const outcome: Outcome = { frames: [], errors: [], done: 0, controller: undefined as unknown as AbortController };
   outcome.controller = api.apiClient.streamSSE(
     path,
@@ -74,6 +81,7 @@ describe('streamSSE', () => {
     });
     const outcome = { frames: [] as StreamFrame[] };
     api.apiClient.streamSSE('/chat/stream', {}, (f) => outcome.frames.push(f), () => {}, () => {}, undefined, {
+      mapFrame,
       headers: { 'X-Request-Id': 'req-1', Authorization: 'Bearer forged', 'Idempotency-Key': 'forged' },
     });
     await vi.advanceTimersByTimeAsync(3000);
@@ -246,6 +254,8 @@ describe('streamSSE', () => {
       },
       () => {},
       () => {},
+      undefined,
+      { mapFrame },
     );
     await vi.advanceTimersByTimeAsync(0);
     expect(seen).toEqual(['text', 'text', 'done']);

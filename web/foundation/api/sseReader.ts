@@ -12,13 +12,13 @@ import { answerAfter401, breaker, randomRequestId, sendOnce, type SentRequest } 
 import { STREAM_MAX_ATTEMPTS, STREAM_RETRY_DELAY_MS, streamRetryDelay } from './retryPolicy';
 import { captureSessionAssertion, type SessionAssertion } from './sessionGeneration';
 import { webFetch } from './shellFetch';
-import { basicFrameMapper, framesFromPayload, SseFramer, type FrameMapper, type StreamFrame } from './sseFraming';
+import { typedFrameMapper, framesFromPayload, SseFramer, type FrameMapper, type StreamFrame } from './sseFraming';
 import { isOnline } from '../connectivity/connectivityStore';
 
 export type { StreamFrame, FrameMapper } from './sseFraming';
 
 export interface StreamOptions {
-  /** Turns each payload object into frames; the chat protocol supplies its own. */
+  /** Turns each payload object into frames; absent: frames by the payload's `type`. */
   mapFrame?: FrameMapper;
   /** Extra request headers (for example the chat's "X-Request-Id"); they never replace the
    * authorisation, content type, client identity or idempotency headers. */
@@ -70,7 +70,7 @@ export function streamSSE(
 ): AbortController {
   const controller = new AbortController();
   const assert = captureSessionAssertion(assertScope);
-  const mapFrame = options.mapFrame ?? basicFrameMapper;
+  const mapFrame = options.mapFrame ?? typedFrameMapper;
   const startsAnswer = options.startsAnswer ?? (() => true);
   const requestId = randomRequestId();
   const extraHeaders = protectedHeadersRemoved(options.headers);

@@ -4,6 +4,7 @@
  * account, feedback, brokerage and alert rules reset at sign-out. Each handler runs isolated: one
  * failing never stops the session flow or the other handlers.
  */
+import { onSessionChange } from '../api/sessionGeneration';
 import type { UserRecord } from './types';
 
 export interface SessionAppliedInfo {
@@ -21,6 +22,11 @@ export interface SessionEffectHandlers {
   userChanged?: (previousUserId: string, nextUser: UserRecord) => void;
   /** After a sign-out: reset the stores that belong to the account. */
   signedOut?: () => void;
+  /**
+   * A session ends or is replaced (sign-in, sign-out, another account), before its tokens are
+   * dropped: work tied to it stops, server state it registered is removed with its access token.
+   */
+  sessionEnding?: (outgoingAccessToken: string | null) => void;
 }
 
 const registered = new Set<SessionEffectHandlers>();
@@ -46,3 +52,6 @@ export function runSessionEffect<K extends keyof SessionEffectHandlers>(
     }
   }
 }
+
+// Every change of session generation reaches the features as one effect.
+onSessionChange((outgoingAccessToken) => runSessionEffect('sessionEnding', outgoingAccessToken));

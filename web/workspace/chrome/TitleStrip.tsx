@@ -8,7 +8,7 @@ import type { MouseEvent } from 'react';
 import { platformFlags } from '../../foundation/config/platform';
 import { invoke, isInShell } from '../../foundation/shell/bridge';
 import { useTranslation } from '../../foundation/i18n/useTranslation';
-import { usePaletteStore } from '../palette/paletteStore';
+import { usePaletteStore } from '../palette/usePaletteStore';
 import { useShellLayoutStore } from '../useShellLayoutStore';
 import { AccountChip } from './AccountChip';
 import { IconButton } from './IconButton';

@@ -1,6 +1,6 @@
 import { act, cleanup, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { usePaletteStore } from '../palette/paletteStore';
+import { usePaletteStore } from '../palette/usePaletteStore';
 import { useShortcutSheetStore } from './shortcutSheetStore';
 import { useGlobalShortcuts } from './useGlobalShortcuts';
 

@@ -2,7 +2,7 @@
 import { sendPageEvent } from '../../foundation/events/pageEvents';
 import { useEffect } from 'react';
 import { platformFlags } from '../../foundation/config/platform';
-import { usePaletteStore } from '../palette/paletteStore';
+import { usePaletteStore } from '../palette/usePaletteStore';
 import { useShellLayoutStore } from '../useShellLayoutStore';
 import { FOCUS_CHAT_DELAY_MS, openNewChatTab, stopStreamingAnswer } from './chatControls';
 import { hasOpenOverlay } from './overlays';

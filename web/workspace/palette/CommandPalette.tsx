@@ -9,7 +9,7 @@ import { LANDED_FEATURES } from '../../foundation/panels/features';
 import { globalCommands } from './globalCommands';
 import { pageEffects } from './paletteEffects';
 import { buildPaletteItems, type PaletteItem } from './paletteItems';
-import { usePaletteStore } from './paletteStore';
+import { usePaletteStore } from './usePaletteStore';
 import { runPaletteItem } from './runPaletteItem';
 import { slashCommandSource } from './slashSource';
 

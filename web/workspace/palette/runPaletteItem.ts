@@ -1,7 +1,7 @@
 /** Running a palette item: its action, the recents, analytics, and closing the palette. */
 import { analytics } from '../../foundation/analytics';
 import { commandFamily, type PaletteItem } from './paletteItems';
-import { usePaletteStore } from './paletteStore';
+import { usePaletteStore } from './usePaletteStore';
 
 export function runPaletteItem(item: PaletteItem, query: string): void {
   const palette = usePaletteStore.getState();

@@ -4,6 +4,7 @@
  */
 import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
 import { useAuthStore } from '../../../foundation/session/authStore';
+import { registerSessionEffects } from '../../../foundation/session/sessionEffects';
 import { pageFlowDeps } from './flowDeps';
 import { createProviderFlow, IDLE_FLOW_STATE, type ButtonGroupMode, type ProviderFlow, type ProviderFlowState } from './providerFlow';
 
@@ -20,8 +21,16 @@ export function useProviderFlow(mode: ButtonGroupMode): { flow: ProviderFlow | n
   useEffect(() => {
     const created = createProviderFlow(pageFlowDeps(), () => modeRef.current);
     setFlow(created);
-    const unsubscribe = useAuthStore.subscribe((now, before) => {
-      if (now.isAuthenticated && !before.isAuthenticated) created.signedIn();
+    // Only the step from signed out to signed in ends an attempt, not a change of account.
+    let signedIn = useAuthStore.getState().isAuthenticated;
+    const unsubscribe = registerSessionEffects({
+      sessionApplied: () => {
+        if (!signedIn) created.signedIn();
+        signedIn = true;
+      },
+      signedOut: () => {
+        signedIn = false;
+      },
     });
     return () => {
       unsubscribe();

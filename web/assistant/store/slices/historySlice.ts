@@ -1,7 +1,5 @@
 /** The server's conversation history: the list, opening one as a tab, deleting one. */
-import { currentLocale } from '../../../foundation/i18n/localeStore';
-import { pickIn } from '../../../foundation/i18n/inline';
-import { TEXTS } from '../../texts';
+import { translate } from '../../../foundation/i18n/translate';
 import type { ChatOps } from '../chatOps';
 import { chatTransport } from '../chatTransport';
 import { readConversationDetail, readConversationList, type ConversationSummary } from '../conversations';
@@ -37,7 +35,7 @@ export function historySlice({ set, get }: ChatOps): Omit<HistorySlice, 'convers
       }
       let detail;
       try {
-        detail = readConversationDetail(await chatTransport().fetchConversation(conversationId), pickIn(currentLocale(), TEXTS.conversation));
+        detail = readConversationDetail(await chatTransport().fetchConversation(conversationId), translate('assistant.conversation'));
       } catch {
         return;
       }

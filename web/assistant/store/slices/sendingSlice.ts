@@ -3,13 +3,12 @@
  * active tab, applying the stream's events to its tab, and stopping streams.
  */
 import { chatLocale } from '../../../foundation/i18n/aiLanguage';
-import { pickIn } from '../../../foundation/i18n/inline';
 import { currentLocale } from '../../../foundation/i18n/localeStore';
+import { translate } from '../../../foundation/i18n/translate';
 import { failureReason } from '../../protocol/failureReason';
 import { buildChatRequest } from '../../protocol/requestBody';
 import { applyStreamEvent, endAnswer, failAnswer, type ReduceContext } from '../../protocol/streamReducer';
 import type { StreamEvent } from '../../protocol/types';
-import { FALLBACK_SUGGESTION_TEXTS } from '../../texts';
 import { takeAgentHint } from '../agentHint';
 import { reportMessageSent, reportResponse } from '../chatAnalytics';
 import { abortQuietly, type ChatOps } from '../chatOps';
@@ -32,9 +31,8 @@ export interface SendingSlice {
 const STREAM_CLOSED = 'Chat stream closed';
 
 function reduceContext(now: number): ReduceContext {
-  const lang = currentLocale();
-  const [a, b, c] = FALLBACK_SUGGESTION_TEXTS;
-  return { now, fallbackTemplates: [pickIn(lang, a), pickIn(lang, b), pickIn(lang, c)] };
+  const template = (key: string) => translate(`assistant.fallbackSuggestions.${key}`);
+  return { now, fallbackTemplates: [template('alert'), template('watchlist'), template('peers')] };
 }
 
 export function sendingSlice({ set, get, findTab, updateTab, stopTab }: ChatOps): SendingSlice {
