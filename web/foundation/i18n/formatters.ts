@@ -6,7 +6,8 @@ import { formatLocale } from './languages';
 
 export const MISSING = '--';
 
-function toNumber(value: unknown): number | null {
+/** A finite number from a number or a numeric string, else null. */
+export function toNumber(value: unknown): number | null {
   if (typeof value === 'number') return Number.isFinite(value) ? value : null;
   if (typeof value === 'string' && value.trim() !== '') {
     const parsed = Number(value);

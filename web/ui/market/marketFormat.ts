@@ -2,19 +2,11 @@
  * The pure half of the market cells: which way a value moved and how a signed change reads.
  * Built on the shared formatters so every panel shows numbers the same way.
  */
-import { MISSING, formatSignedPercent } from '../../foundation/i18n/formatters';
+import { MISSING, formatSignedPercent, toNumber } from '../../foundation/i18n/formatters';
 import { formatLocale } from '../../foundation/i18n/languages';
 
 export type Direction = 'up' | 'down' | 'flat';
 
-function toNumber(value: unknown): number | null {
-  if (typeof value === 'number') return Number.isFinite(value) ? value : null;
-  if (typeof value === 'string' && value.trim() !== '') {
-    const parsed = Number(value);
-    return Number.isFinite(parsed) ? parsed : null;
-  }
-  return null;
-}
 
 /** Up or down as shown at `digits` fraction digits: a move that rounds to zero is flat. */
 export function directionOf(value: unknown, digits = 2): Direction {
