@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "http/request_context.h"
 #include "market/market_engine.h"
+#include "routes/market_params.h"
 #include "routes/routes.h"
 #include "util/text.h"
 
@@ -20,15 +21,6 @@ std::optional<market::AssetType> assetTypeFilter(const std::optional<std::string
   auto kind = market::parseAssetType(*type);
   if (!kind) throw ApiError::badRequest("type must be stock, crypto, forex or commodity");
   return kind;
-}
-
-// Symbols are short and drawn from a small alphabet (AAPL, SAP.XETRA, X:BTCUSD, EURUSD=X, ^GSPC).
-bool plausibleSymbol(const std::string& s) {
-  if (s.empty() || s.size() > 32) return false;
-  for (unsigned char c : s)
-    if (!(std::isalnum(c) || c == '.' || c == ':' || c == '=' || c == '^' || c == '-' || c == '_' || c == '/'))
-      return false;
-  return true;
 }
 
 }  // namespace
