@@ -46,6 +46,14 @@ bool isWeekend(CivilDay day) {
   return w == Saturday || w == Sunday;
 }
 
+CivilDay addBusinessDays(CivilDay d, int n) {
+  while (n > 0) {
+    ++d;
+    if (!isWeekend(d)) --n;
+  }
+  return d;
+}
+
 CivilDay nthWeekdayOfMonth(int year, unsigned month, Weekday weekday, int n) {
   if (n > 0) {
     const CivilDay first = daysFromCivil(year, month, 1);

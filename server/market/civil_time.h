@@ -33,6 +33,8 @@ CivilDay daysFromCivil(int year, unsigned month, unsigned day);
 YearMonthDay civilFromDays(CivilDay day);
 Weekday weekdayOf(CivilDay day);
 bool isWeekend(CivilDay day);
+// The day n weekdays after d (holidays are not skipped).
+CivilDay addBusinessDays(CivilDay d, int n);
 
 // The n-th given weekday of a month (n = 1..5), or the last one when n < 0.
 CivilDay nthWeekdayOfMonth(int year, unsigned month, Weekday weekday, int n);

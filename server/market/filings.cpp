@@ -18,14 +18,6 @@ std::string accession(const std::string& filerCik, CivilDay filed, std::uint64_t
   return buf;
 }
 
-CivilDay businessDaysAfter(CivilDay d, int n) {
-  while (n > 0) {
-    ++d;
-    if (!isWeekend(d)) --n;
-  }
-  return d;
-}
-
 }  // namespace
 
 std::vector<Filing> filingsOf(const MarketEngine& market, const Asset& asset, CivilDay from, CivilDay to,
@@ -52,21 +44,21 @@ std::vector<Filing> filingsOf(const MarketEngine& market, const Asset& asset, Ci
     add(foreign ? "6-K" : "8-K", "Current report: results of operations for " + r.fiscalPeriod, r.date, r.date,
         asset.name, cik);
     if (foreign) {
-      if (annual) add("20-F", "Annual report for " + r.fiscalPeriod.substr(3), businessDaysAfter(r.date, 30), r.quarterEnd, asset.name, cik);
+      if (annual) add("20-F", "Annual report for " + r.fiscalPeriod.substr(3), addBusinessDays(r.date, 30), r.quarterEnd, asset.name, cik);
       continue;
     }
     if (annual) {
-      const CivilDay tenK = businessDaysAfter(r.date, 10 + static_cast<int>(hashKey(key, 1) % 10));
+      const CivilDay tenK = addBusinessDays(r.date, 10 + static_cast<int>(hashKey(key, 1) % 10));
       add("10-K", "Annual report for fiscal " + r.fiscalPeriod.substr(3), tenK, r.quarterEnd, asset.name, cik);
-      add("DEF 14A", "Definitive proxy statement", businessDaysAfter(tenK, 25), std::nullopt, asset.name, cik);
+      add("DEF 14A", "Definitive proxy statement", addBusinessDays(tenK, 25), std::nullopt, asset.name, cik);
     } else {
-      add("10-Q", "Quarterly report for " + r.fiscalPeriod, businessDaysAfter(r.date, 1 + static_cast<int>(hashKey(key, 2) % 4)),
+      add("10-Q", "Quarterly report for " + r.fiscalPeriod, addBusinessDays(r.date, 1 + static_cast<int>(hashKey(key, 2) % 4)),
           r.quarterEnd, asset.name, cik);
     }
   }
   // Large holders confirm their stakes every February.
   for (int year = civilFromDays(from).year; year <= civilFromDays(to).year; ++year) {
-    const CivilDay filed = businessDaysAfter(daysFromCivil(year, 2, 5), static_cast<int>(hashKey(key, year) % 6));
+    const CivilDay filed = addBusinessDays(daysFromCivil(year, 2, 5), static_cast<int>(hashKey(key, year) % 6));
     add("SC 13G/A", "Amended statement of beneficial ownership by a passive investor", filed, daysFromCivil(year - 1, 12, 31),
         "Meridian Index Advisors", "0000102909");
   }

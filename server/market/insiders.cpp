@@ -33,14 +33,6 @@ std::string tenDigits(std::uint64_t n) {
   return buf;
 }
 
-CivilDay addBusinessDays(CivilDay d, int n) {
-  while (n > 0) {
-    ++d;
-    if (!isWeekend(d)) --n;
-  }
-  return d;
-}
-
 double roundShares(double v) { return std::max(1.0, std::round(v)); }
 
 }  // namespace
