@@ -434,3 +434,35 @@ TEST(HttpDashboardTest, StatusGroupsProbeTheNewRoutes) {
 
 }  // namespace
 }  // namespace vask
+
+namespace vask {
+namespace {
+
+// The fault hook can answer a data route with any payload, so clients can be tried on malformed
+// and hostile data.
+TEST(HttpFaultBodyTest, AStatusFaultSendsItsBodyAsGiven) {
+  testing::TestServer server;
+  struct Case {
+    json body;
+    std::string expected;
+  } cases[] = {
+      {"{\"indices\": [1, 2", "{\"indices\": [1, 2"},  // malformed JSON, sent verbatim
+      {json{{"asOf", "<img src=x onerror=alert(1)>"}, {"tiles", 7}},
+       json{{"asOf", "<img src=x onerror=alert(1)>"}, {"tiles", 7}}.dump()},
+      {json::array(), "[]"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(server.post("/__test/faults", {{"path", "/heatmap/sector"}, {"status", 200}, {"body", c.body}, {"times", 1}})
+                  .status,
+              201);
+    const testing::Reply r = server.get("/heatmap/sector?market=sp500");
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, c.expected);
+    EXPECT_EQ(server.get("/heatmap/sector?market=sp500").parsed()["market"], "sp500") << "used once";
+  }
+  const testing::Reply r = server.post("/__test/faults", {{"path", "/heatmap/sector"}, {"body", "x"}});
+  EXPECT_EQ(r.status, 400) << "a body without a status has nothing to answer with";
+}
+
+}  // namespace
+}  // namespace vask
