@@ -298,6 +298,26 @@ TEST(HttpDashboardTest, CountsAreClampedAndUnknownSnapshotsLeftOut) {
   EXPECT_TRUE(snaps.contains("ITX.MC"));
 }
 
+TEST(HttpDashboardTest, EveryRegionalStockOfTopStocksHasASnapshot) {
+  TestServer server;
+  const std::vector<std::string> regions[] = {
+      {"ITX.MC", "SAN.MC", "IBE.MC", "TEF.MC", "MC.PA", "AIR.PA", "OR.PA", "SAP.XETRA", "SIE.XETRA", "ALV.XETRA",
+       "ASML.AS", "SHEL.LSE", "AZN.LSE", "NESN.SW", "ROG.SW"},
+      {"2330.TW", "005930.KO", "0700.HK", "9988.HK"},
+      {"PETR4.SA", "VALE3.SA"},
+  };
+  for (const auto& symbols : regions) {
+    std::string list;
+    for (const auto& s : symbols) list += (list.empty() ? "" : ",") + s;
+    const json snaps = getOk(server, "/stocks/snapshots/alpaca?symbols=" + list);
+    for (const auto& s : symbols) {
+      ASSERT_TRUE(snaps.contains(s)) << s;
+      EXPECT_GT(snaps[s]["latestTrade"]["p"].get<double>(), 0) << s;
+      EXPECT_EQ(snaps[s]["currency"].get<std::string>().size(), 3u) << s;
+    }
+  }
+}
+
 TEST(HttpDashboardTest, MoverListsKeepTheirRules) {
   TestServer server;
   // 07:00 in New York: the pre-market runs.
