@@ -83,8 +83,8 @@ describe('template layouts', () => {
         for (const it of items) expect(it.x + it.w, `${template.id} ${bp} ${it.i}`).toBeLessThanOrEqual(columns[bp]);
         for (let a = 0; a < items.length; a++) {
           for (let b = a + 1; b < items.length; b++) {
-            const p = items[a];
-            const q = items[b];
+            const p = items[a]!;
+            const q = items[b]!;
             const overlap = p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h;
             expect(overlap, `${template.id} ${bp} ${p.i}/${q.i}`).toBe(false);
           }

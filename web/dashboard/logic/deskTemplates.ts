@@ -227,6 +227,7 @@ function sameItems(a: readonly LayoutItem[], b: readonly LayoutItem[]): boolean 
   if (a.length !== b.length) return false;
   return a.every((left, index) => {
     const right = b[index];
+    if (!right) return false;
     return (
       left.i === right.i && left.x === right.x && left.y === right.y && left.w === right.w && left.h === right.h &&
       left.minW === right.minW && left.minH === right.minH

@@ -10,7 +10,7 @@ import { createMemoryWatchlistPort, type DeskStorage, type DockTabs } from './po
 class MemoryStorage implements DeskStorage {
   constructor(public values: Record<string, string> = {}) {}
   read(key: string) {
-    return key in this.values ? this.values[key] : null;
+    return this.values[key] ?? null;
   }
   write(key: string, value: string) {
     this.values[key] = value;
@@ -75,9 +75,9 @@ describe('loading desks', () => {
       ['Macro desk', 'Globe', 'macro'],
       ['Crypto trader', 'Bitcoin', 'crypto'],
     ]);
-    expect(store.getState().workspaces[1].snapshot.dashboardLayout).toEqual(crypto);
+    expect(store.getState().workspaces[1]!.snapshot.dashboardLayout).toEqual(crypto);
     expect(store.getState().activeId).toBeNull();
-    expect(JSON.parse(storage.values[WORKSPACE_KEYS.workspaces])).toHaveLength(2);
+    expect(JSON.parse(storage.values[WORKSPACE_KEYS.workspaces]!)).toHaveLength(2);
 
     const empty = setup({ [WORKSPACE_KEYS.workspaces]: '[]' });
     expect(empty.store.getState().workspaces).toEqual([]);
@@ -218,7 +218,7 @@ describe('the snapshot size cap', () => {
 
   it('refuses a save over the cap and keeps the desk as it was', () => {
     const { store, watchlists, deps } = setup(stored([desk('ws-a', 'A', { templateId: 'macro' })], 'ws-a'));
-    watchlists.lists[0].symbols = ['X'.repeat(300 * 1024)];
+    watchlists.lists[0]!.symbols = ['X'.repeat(300 * 1024)];
     expect(store.getState().saveActiveWorkspace()).toBe(false);
     expect(store.getState().getActive()?.snapshot).toEqual({ templateId: 'macro' });
     expect(deps.events.workspaceSaved).not.toHaveBeenCalled();
@@ -242,7 +242,7 @@ describe('applying a template', () => {
     expect(watchlists.activeSymbols()).toEqual(expected.seeded ? ['BTC-USD', 'ETH-USD', 'SOL-USD', 'AVAX-USD', 'LINK-USD'] : given.symbols);
     if (expected.target === 'standalone') {
       expect(result?.workspaceId).toBeNull();
-      expect(JSON.parse(storage.values[DASHBOARD_KEYS.dashboardLayout])).toEqual(crypto);
+      expect(JSON.parse(storage.values[DASHBOARD_KEYS.dashboardLayout]!)).toEqual(crypto);
       expect(storage.values[DASHBOARD_KEYS.dashboardLayoutSource]).toBe('template');
       expect(deps.events.applyTemplateLayout).toHaveBeenCalledWith(crypto);
       return;
@@ -280,7 +280,7 @@ describe('desk names and removal', () => {
     const { store } = setup(stored([desk('ws-a', 'A')]));
     expect(store.getState().rename('ws-a', '   ')).toBe(false);
     expect(store.getState().rename('ws-a', '  Swing  ')).toBe(true);
-    expect(store.getState().workspaces[0].name).toBe('Swing');
+    expect(store.getState().workspaces[0]!.name).toBe('Swing');
     const id = store.getState().createWorkspace('  ');
     expect(store.getState().workspaces.find((ws) => ws.id === id)?.name).toBe('Untitled workspace');
   });

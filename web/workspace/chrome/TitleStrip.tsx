@@ -15,6 +15,7 @@ import { IconButton } from './IconButton';
 import { formatKeys } from './shortcuts';
 import { useShortcutSheetStore } from './shortcutSheetStore';
 import { Button } from '../../ui/Button';
+import { DeskSwitcher } from '../../desks';
 
 export const TITLE_STRIP_HEIGHT = 28;
 
@@ -60,6 +61,9 @@ export function TitleStrip({ unreadAlerts, onOpenAlerts }: { unreadAlerts: numbe
       </div>
       <div className="flex-1" />
       <div className="flex items-center gap-0.5" data-strip-control>
+        <div className="mr-2 flex items-center">
+          <DeskSwitcher />
+        </div>
         <Button
           variant="bare"
           data-testid="open-palette"
