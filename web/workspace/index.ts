@@ -4,3 +4,4 @@ export { useShellLayoutStore } from './useShellLayoutStore';
 export { validateDescriptor } from './panelRegistry';
 export { buildOpenTabs } from './layout/layoutSave';
 export type { DockHandle } from './dock/dockHandle';
+export { usePaletteStore } from './palette/usePaletteStore';

@@ -67,6 +67,7 @@ export function TitleStrip({ unreadAlerts, onOpenAlerts }: { unreadAlerts: numbe
         <Button
           variant="bare"
           data-testid="open-palette"
+          data-onboarding="cmdk-hint"
           onClick={togglePalette}
           className="mr-2 flex h-[20px] w-56 items-center gap-2 rounded border border-edge bg-panel px-2 text-[11px] text-subtle hover:border-zinc-600 hover:text-muted"
         >
