@@ -34,12 +34,13 @@ function desk(id: string, name: string, snapshot: Workspace['snapshot'] = {}): W
   return { id, name, createdAt: 1, updatedAt: 1, snapshot };
 }
 
-function setup(stored: Record<string, string> = {}, lists = [{ id: 'wl-main', name: 'Main', symbols: ['AAPL'] }]) {
+function setup(stored: Record<string, string> = {}, lists = [{ id: 'wl-main', name: 'Main', symbols: ['AAPL'] }], signedIn = true) {
   const storage = new MemoryStorage({ ...stored });
   let liveTabs: DockTabs | null = { tabs: [dashboardTab], activeId: 'dashboard' };
   const replaced: Array<{ tabs: readonly PanelDescriptor[]; activeId: string | null }> = [];
   const watchlists = createMemoryWatchlistPort(lists);
   const deps: DeskStoreDeps = {
+    signedIn: () => signedIn,
     storage,
     dock: {
       readTabs: () => liveTabs,
@@ -81,6 +82,18 @@ describe('loading desks', () => {
 
     const empty = setup({ [WORKSPACE_KEYS.workspaces]: '[]' });
     expect(empty.store.getState().workspaces).toEqual([]);
+  });
+
+  it('reads and makes nothing while signed out; forgets the desks at sign-out without writing', () => {
+    const { store, storage } = setup({}, undefined, false);
+    expect(store.getState().workspaces).toEqual([]);
+    expect(storage.values).toEqual({});
+    store.getState().reload();
+    expect(store.getState().workspaces).toHaveLength(2);
+    storage.values = {};
+    store.getState().clear();
+    expect(store.getState()).toMatchObject({ workspaces: [], activeId: null });
+    expect(storage.values).toEqual({});
   });
 
   it('drops malformed entries and an active id that names none of them', () => {

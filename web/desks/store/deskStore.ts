@@ -70,11 +70,15 @@ export interface DeskState {
   runTodayCheck: () => void;
   /** The layout the dashboard shows: the active desk's, else the standalone one, else none. */
   layoutInForce: () => LayoutInForce | null;
-  /** Reads the desks again (after sign-out the keys are gone and the first-run desks return). */
+  /** Reads the desks of the signed-in account (making the first-run desks when it has none stored). */
   reload: () => void;
+  /** Forgets the desks of an account that signed out, writing nothing. */
+  clear: () => void;
 }
 
 export interface DeskStoreDeps {
+  /** Desks belong to an account: nothing is read or made while nobody is signed in. */
+  signedIn: () => boolean;
   storage: DeskStorage;
   dock: DeskDockPort;
   watchlists: DeskWatchlistPort;
@@ -161,7 +165,7 @@ export function createDeskStore(deps: DeskStoreDeps): UseBoundStore<StoreApi<Des
     const writeLayoutsInto = (id: string, layouts: DashboardLayouts): boolean => get().updateSnapshot(id, { dashboardLayout: layouts });
 
     return {
-      ...load(),
+      ...(deps.signedIn() ? load() : { workspaces: [], activeId: null }),
       standaloneRevision: 0,
 
       getActive: () => get().workspaces.find((ws) => ws.id === get().activeId) ?? null,
@@ -328,6 +332,7 @@ export function createDeskStore(deps: DeskStoreDeps): UseBoundStore<StoreApi<Des
       },
 
       reload: () => set({ ...load(), standaloneRevision: get().standaloneRevision + 1 }),
+      clear: () => set({ workspaces: [], activeId: null, standaloneRevision: get().standaloneRevision + 1 }),
     };
   });
 }

@@ -5,6 +5,7 @@
 import { sendPageEvent } from '../../foundation/events/pageEvents';
 import { translate } from '../../foundation/i18n/translate';
 import type { PanelDescriptor } from '../../foundation/panels/panelProps';
+import { useAuthStore } from '../../foundation/session/authStore';
 import { registerSessionEffects } from '../../foundation/session/sessionEffects';
 import { DASHBOARD_KEYS } from '../../foundation/storage/keys';
 import { readString, removeKey, writeString } from '../../foundation/storage/storage';
@@ -72,6 +73,7 @@ function storedPinIds(): string[] {
 }
 
 export const useDeskStore = createDeskStore({
+  signedIn: () => useAuthStore.getState().isAuthenticated,
   storage: {
     read: (key) => readString(key),
     write: (key, value) => writeString(key, value),
@@ -89,5 +91,9 @@ export const useDeskStore = createDeskStore({
   },
 });
 
-// The desk list and the active desk belong to the account: read them again after sign-out.
-registerSessionEffects({ signedOut: () => useDeskStore.getState().reload() });
+// The desk list and the active desk belong to the account: read when a session arrives, forgotten
+// at sign-out (whose key wipe must not be followed by a fresh write for nobody).
+registerSessionEffects({
+  sessionApplied: () => useDeskStore.getState().reload(),
+  signedOut: () => useDeskStore.getState().clear(),
+});
