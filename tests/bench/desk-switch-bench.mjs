@@ -28,11 +28,12 @@ async function switchTo(page, name, tabs) {
   return page.evaluate(
     async ({ name, tabs }) => {
       const item = [...document.querySelectorAll('[data-testid="desk-menu-item"]')].find((el) => el.textContent?.includes(name));
+      performance.clearMeasures('desk-switch-tabs');
       const start = performance.now();
       item.click();
       for (;;) {
         const shown = document.querySelectorAll('[data-testid="dock"] [data-tab]').length;
-        if (shown === tabs) return performance.now() - start;
+        if (shown === tabs) return { drawn: performance.now() - start, dock: performance.getEntriesByName('desk-switch-tabs')[0]?.duration ?? NaN };
         if (performance.now() - start > 10_000) throw new Error(`the dock shows ${shown} tabs, not ${tabs}`);
         await new Promise((r) => requestAnimationFrame(r));
       }
@@ -45,6 +46,8 @@ const server = await startServer();
 const browser = await launchBrowser();
 const big = [];
 const small = [];
+const bigDock = [];
+const smallDock = [];
 try {
   const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
   await context.addInitScript(quietWelcomeTour);
@@ -72,8 +75,10 @@ try {
     const toBig = await switchTo(page, 'Thirty tabs', PANELS);
     const toSmall = await switchTo(page, 'Dashboard only', 1);
     if (i === 0) continue; // warm-up: the asset panel's code loads on the first switch
-    big.push(toBig);
-    small.push(toSmall);
+    big.push(toBig.drawn);
+    small.push(toSmall.drawn);
+    bigDock.push(toBig.dock);
+    smallDock.push(toSmall.dock);
   }
   await context.close();
 } finally {
@@ -85,3 +90,4 @@ const fmt = (v) => `${v.toFixed(1)} ms`;
 console.log(`switch to a desk of ${PANELS} tabs: median ${fmt(median(big))}, min ${fmt(Math.min(...big))}, max ${fmt(Math.max(...big))} (${big.length} runs)`);
 console.log(`switch to a desk of 1 tab (baseline): median ${fmt(median(small))}, min ${fmt(Math.min(...small))}, max ${fmt(Math.max(...small))}`);
 console.log(`ratio: ${(median(big) / median(small)).toFixed(1)}×`);
+console.log(`dock work alone (remove and add panels): ${PANELS} tabs median ${fmt(median(bigDock))}, max ${fmt(Math.max(...bigDock))}; 1 tab median ${fmt(median(smallDock))}`);

@@ -43,7 +43,11 @@ const liveDock: DeskDockPort = {
   },
   replaceTabs: (tabs, activeId) => {
     const dock = useShellLayoutStore.getState().dockApi;
-    if (dock) replaceDockTabs(dock, tabs, activeId);
+    if (!dock) return;
+    // Measured by the desk switch benchmark.
+    const started = performance.now();
+    replaceDockTabs(dock, tabs, activeId);
+    performance.measure?.('desk-switch-tabs', { start: started, end: performance.now() });
   },
 };
 
