@@ -289,9 +289,14 @@ describe('applying a template', () => {
 });
 
 describe('desk names and removal', () => {
-  it('trims names, refuses blank renames and names an empty new desk', () => {
-    const { store } = setup(stored([desk('ws-a', 'A')]));
-    expect(store.getState().rename('ws-a', '   ')).toBe(false);
+  it('trims names, refuses bad ones and names an empty new desk', () => {
+    const { store, storage } = setup(stored([desk('ws-a', 'A')]));
+    const before = storage.values[WORKSPACE_KEYS.workspaces];
+    for (const bad of ['   ', 'x'.repeat(49), 'a\u0000b', 'evil\u202Eexe']) {
+      expect(store.getState().rename('ws-a', bad), JSON.stringify(bad)).toBe(false);
+      if (bad.trim() !== '') expect(store.getState().createWorkspace(bad), JSON.stringify(bad)).toBe('');
+    }
+    expect(storage.values[WORKSPACE_KEYS.workspaces]).toBe(before);
     expect(store.getState().rename('ws-a', '  Swing  ')).toBe(true);
     expect(store.getState().workspaces[0]!.name).toBe('Swing');
     const id = store.getState().createWorkspace('  ');

@@ -12,6 +12,7 @@ import type { PanelDescriptor } from '../../foundation/panels/panelProps';
 import { planTemplateTarget, shouldSeedWatchlist } from '../logic/templateApply';
 import { decideTodaySwitch } from '../logic/todaySwitch';
 import {
+  checkDeskName,
   fitsSnapshotCap,
   iconOf,
   makeWorkspaceId,
@@ -54,7 +55,7 @@ export interface DeskState {
   deleteWorkspace: (id: string) => void;
   /** Marks a desk active (or none) without applying its snapshot; an unknown id is ignored. */
   switchTo: (id: string | null) => void;
-  /** False when the trimmed name is empty (nothing changes). */
+  /** False when the name is refused: blank, over 48 characters or with control characters (nothing changes). */
   rename: (id: string, name: string) => boolean;
 
   captureSnapshot: () => WorkspaceSnapshot;
@@ -171,12 +172,15 @@ export function createDeskStore(deps: DeskStoreDeps): UseBoundStore<StoreApi<Des
       getActive: () => get().workspaces.find((ws) => ws.id === get().activeId) ?? null,
 
       createWorkspace: (name, options = {}) => {
+        const checked = checkDeskName(name);
+        // A blank name becomes the default one; any other name the dialog would refuse is refused here too.
+        if (!checked.ok && checked.reason !== 'blank') return '';
         const snapshot = options.snapshot ?? {};
         if (refuseTooLarge(snapshot)) return '';
         const now = deps.now();
         const workspace: Workspace = {
           id: nextId(),
-          name: name.trim() === '' ? UNTITLED_NAME : name.trim(),
+          name: checked.ok ? checked.name : UNTITLED_NAME,
           icon: iconOf(options.icon ?? 'Layers'),
           createdAt: now,
           updatedAt: now,
@@ -209,9 +213,9 @@ export function createDeskStore(deps: DeskStoreDeps): UseBoundStore<StoreApi<Des
       },
 
       rename: (id, name) => {
-        const trimmed = name.trim();
-        if (trimmed === '' || !get().workspaces.some((ws) => ws.id === id)) return false;
-        persist(get().workspaces.map((ws) => (ws.id === id ? { ...ws, name: trimmed, updatedAt: deps.now() } : ws)), get().activeId);
+        const checked = checkDeskName(name);
+        if (!checked.ok || !get().workspaces.some((ws) => ws.id === id)) return false;
+        persist(get().workspaces.map((ws) => (ws.id === id ? { ...ws, name: checked.name, updatedAt: deps.now() } : ws)), get().activeId);
         return true;
       },
 
