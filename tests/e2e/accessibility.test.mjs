@@ -50,6 +50,27 @@ const SCREENS = [
       await page.locator('[aria-invalid="true"]').first().waitFor({ timeout: 5000 });
     },
   },
+  {
+    name: 'desk step',
+    async reach(page) {
+      await signedOut(page);
+      await openEmailForm(page, 'register');
+      await page.getByLabel('Email', { exact: true }).fill(`a11y-desk-${Date.now()}@example.com`);
+      await page.getByLabel('Password', { exact: true }).fill('correct horse battery staple');
+      await page.getByLabel('Confirm password', { exact: true }).fill('correct horse battery staple');
+      await page.getByRole('button', { name: 'Create account', exact: true }).click();
+      await waitForGate(page, 'template-pick');
+    },
+  },
+  {
+    name: 'template picker open',
+    async reach(page) {
+      await registerThroughUi(page, 'a11y-tpl');
+      await page.getByTestId('desk-switcher').waitFor({ timeout: 15000 });
+      await page.evaluate(() => window.dispatchEvent(new CustomEvent('vask:open-template-picker')));
+      await page.getByTestId('template-picker').waitFor({ timeout: 5000 });
+    },
+  },
   { name: 'main screen with an answer', reach: mainWithAnswer },
   {
     name: 'palette open',

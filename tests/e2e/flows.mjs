@@ -4,9 +4,18 @@ import { BASE_URL } from './harness.mjs';
 
 export const TEST_PASSWORD = 'correct horse battery staple';
 
-/** Waits until the root shows the given gate; on time-out names what it shows instead. */
+/**
+ * Waits until the root shows the given gate; on time-out names what it shows instead. On the way to
+ * the main screen a first sign-in passes the desk step with its preselected desk, as a user would.
+ */
 export async function waitForGate(page, gate) {
   try {
+    if (gate === 'main-shell') {
+      await page.waitForSelector('[data-gate="main-shell"], [data-gate="template-pick"]', { timeout: 15000 });
+      if ((await page.getAttribute('[data-gate]', 'data-gate')) === 'template-pick') {
+        await page.getByRole('button', { name: 'Continue' }).click();
+      }
+    }
     await page.waitForSelector(`[data-gate="${gate}"]`, { timeout: 15000 });
   } catch (err) {
     const shown = await page.getAttribute('[data-gate]', 'data-gate').catch(() => 'none');

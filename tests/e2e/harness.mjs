@@ -77,6 +77,15 @@ export async function startServer(extraArgs = []) {
 }
 
 /** Launches headless Debian Chromium. */
+/** Page script: marks the welcome tour as seen before the page's own scripts run. */
+export function quietWelcomeTour() {
+  try {
+    if (!localStorage.getItem('vask:tour:welcome:v1')) localStorage.setItem('vask:tour:welcome:v1', 'done');
+  } catch {
+    /* storage unavailable: nothing to mark */
+  }
+}
+
 export async function launchBrowser() {
   return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
 }
@@ -98,9 +107,14 @@ export function useServerAndBrowser() {
   return env;
 }
 
-/** A fresh browser context and page with console lines collected in page.consoleLines. */
-export async function newPage(browser, options = {}) {
+/**
+ * A fresh browser context and page with console lines collected in page.consoleLines. The
+ * automatic welcome tour is marked as seen, so its overlay stays out of suites about other things;
+ * `{ tours: true }` leaves it on.
+ */
+export async function newPage(browser, { tours = false, ...options } = {}) {
   const context = await browser.newContext({ viewport: { width: 1440, height: 900 }, ...options });
+  if (!tours) await context.addInitScript(quietWelcomeTour);
   const page = await context.newPage();
   page.consoleLines = [];
   page.on('console', (msg) => page.consoleLines.push(msg.text()));

@@ -54,13 +54,30 @@ describe('AppGate', () => {
     ['the boot screen while the restore runs', { isInitialized: false }, true, 'boot-screen'],
     ['the tour when it was never completed', { isInitialized: true }, false, 'screen-tour'],
     ['the welcome screen after the tour', { isInitialized: true }, true, 'screen-welcome'],
-    ['the main shell when signed in', { isInitialized: true, isAuthenticated: true, user: { id: 'u', email: 'ada@example.com' } }, true, 'screen-main-shell'],
-  ] as const)('shows %s', async (_label, auth, tourCompleted, testId) => {
+    ['the desk step at the first sign-in', { isInitialized: true, isAuthenticated: true, user: { id: 'u', email: 'ada@example.com' } }, true, 'screen-template-pick'],
+    ['the main shell when signed in after the desk step', { isInitialized: true, isAuthenticated: true, user: { id: 'u', email: 'ada@example.com' } }, true, 'screen-main-shell', '1'],
+  ] as const)('shows %s', async (_label, auth, tourCompleted, testId, deskStepFlag?: string) => {
+    if (deskStepFlag) localStorage.setItem('vask:onboarding-template-shown', deskStepFlag);
     useGateStore.setState({ tourCompleted });
     useAuthStore.setState(auth as never);
     render(<AppGate />);
     expect(await screen.findByTestId(testId)).toBeTruthy();
   });
+
+  it('the desk step applies the chosen template, stores its flag and opens the main shell', async () => {
+    useAuthStore.setState({ isInitialized: true, isAuthenticated: true, user: { id: 'u', email: 'ada@example.com' } } as never);
+    const applied = vi.fn();
+    window.addEventListener('vask:onboarding-template-applied', applied);
+    render(<AppGate />);
+    fireEvent.click(await screen.findByRole('radio', { name: /Crypto Trader/ }));
+    fireEvent.click(screen.getByRole('button', { name: 'Continue' }));
+    expect(await screen.findByTestId('screen-main-shell', {}, { timeout: 15_000 })).toBeTruthy();
+    window.removeEventListener('vask:onboarding-template-applied', applied);
+    expect(localStorage.getItem('vask:onboarding-template-shown')).toBe('1');
+    expect(JSON.parse(localStorage.getItem('vask:dashboard-layout-v14') ?? 'null')?.lg).toHaveLength(7);
+    expect(localStorage.getItem('vask:dashboard-layout-source')).toBe('template');
+    expect((applied.mock.calls[0]?.[0] as CustomEvent).detail).toEqual({ templateId: 'crypto', workspaceId: null });
+  }, 30_000);
 
   it('skipping the tour stores its flag and opens registration', async () => {
     useGateStore.setState({ tourCompleted: false });

@@ -21,6 +21,8 @@ function useGateState(): GateState {
   const isAuthenticated = useAuthStore((s) => s.isAuthenticated);
   const authRequest = useGateStore((s) => s.authRequest);
   const tourCompleted = useGateStore((s) => s.tourCompleted);
+  // The desk step's flag lives in storage; finishing the step raises this to look again.
+  useGateStore((s) => s.deskStepRevision);
   return decideGate({ isInitialized, isAuthenticated, authRequest, tourCompleted, deskPickerCompleted: isDeskPickerCompleted() });
 }
 

@@ -3,6 +3,7 @@
  * theirs. Loaded with the main screen's code, so the start-up screens never carry it.
  */
 import { ASSISTANT_DICTIONARIES } from '../assistant/i18n';
+import { DESKS_DICTIONARIES } from '../desks/i18n';
 import { preloadBundledPanels } from '../foundation/panels/registry';
 import { registerDictionaries } from '../foundation/i18n/dictionaries';
 import { WORKSPACE_DICTIONARIES } from '../workspace/i18n';
@@ -11,6 +12,7 @@ import { registerPanelKinds } from './panels';
 export function registerMainScreen(): void {
   registerDictionaries({ owner: 'workspace', dictionaries: WORKSPACE_DICTIONARIES });
   registerDictionaries({ owner: 'assistant', dictionaries: ASSISTANT_DICTIONARIES });
+  registerDictionaries({ owner: 'desks', dictionaries: DESKS_DICTIONARIES });
   registerPanelKinds();
 }
 

@@ -1,2 +1,17 @@
 /** The dashboard panel's public face (placeholder until its code lands). */
 export { dashboardPanel } from './panel';
+export {
+  deriveLayouts,
+  findTemplate,
+  isDashboardLayouts,
+  LAYOUT_TEMPLATES,
+  PICKER_TEMPLATE_IDS,
+  sameLayouts,
+  templateDescription,
+  templateName,
+  templateOfLayouts,
+  type DashboardLayouts,
+  type LayoutItem,
+  type LayoutTemplate,
+  type TemplateId,
+} from './logic/deskTemplates';

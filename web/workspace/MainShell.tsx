@@ -23,6 +23,7 @@ import { CommandPalette } from './palette/CommandPalette';
 import { usePaletteStore } from './palette/usePaletteStore';
 import { useAssetNotesRequests } from './useAssetNotesRequests';
 import { useShellLayoutStore } from './useShellLayoutStore';
+import { TourLayer } from '../onboarding';
 
 export function MainShell() {
   const t = useTranslation();
@@ -79,6 +80,7 @@ export function MainShell() {
       {paletteOpen && <CommandPalette />}
       {sheetOpen && <ShortcutSheet />}
       <ShortcutHint />
+      <TourLayer />
     </div>
   );
 }

@@ -1,12 +1,18 @@
-/** Stand-in for the first-run desk picker; the gate does not route here until it is built. */
-import { useTranslation } from '../../foundation/i18n/useTranslation';
+/** The first-run desk step, between sign-in and the main screen. */
+import { DESKS_DICTIONARIES } from '../../desks/i18n';
+import { useGateStore } from '../../foundation/boot/gateStore';
+import { registerDictionaries } from '../../foundation/i18n/dictionaries';
+import { DeskStep } from '../../onboarding/ui/DeskStep';
 import { ScreenFrame } from './ScreenFrame';
 
+// The template cards speak the desks' texts; the main screen registers them too (once per owner).
+registerDictionaries({ owner: 'desks', dictionaries: DESKS_DICTIONARIES });
+
 export default function DeskPickerScreen() {
-  const t = useTranslation();
+  const completeDeskStep = useGateStore((s) => s.completeDeskStep);
   return (
     <ScreenFrame testId="screen-template-pick">
-      <h1 className="text-xl font-semibold tracking-tight">{t('shell.workspaceComing')}</h1>
+      <DeskStep onDone={completeDeskStep} />
     </ScreenFrame>
   );
 }

@@ -1,6 +1,6 @@
 /** The gate's own choices: whether sign-in was asked for, and the pre-sign-in tour flag. */
 import { create } from 'zustand';
-import { BOOT_KEYS } from '../storage/keys';
+import { BOOT_KEYS, ONBOARDING_KEYS } from '../storage/keys';
 import { readFlag, writeFlag } from '../storage/storage';
 import type { AuthMode } from './gate';
 
@@ -11,6 +11,9 @@ interface GateStore {
   cancelAuth: () => void;
   /** Finishing or skipping the tour stores the flag and continues to registration. */
   completeTour: () => void;
+  /** Raised when the desk step finishes, so the gate looks at its flag again. */
+  deskStepRevision: number;
+  completeDeskStep: () => void;
 }
 
 export const useGateStore = create<GateStore>((set) => ({
@@ -21,5 +24,10 @@ export const useGateStore = create<GateStore>((set) => ({
   completeTour: () => {
     writeFlag(BOOT_KEYS.tourCompleted, true, '1');
     set({ tourCompleted: true, authRequest: 'register' });
+  },
+  deskStepRevision: 0,
+  completeDeskStep: () => {
+    writeFlag(ONBOARDING_KEYS.onboardingTemplateShown, true, '1');
+    set((state) => ({ deskStepRevision: state.deskStepRevision + 1 }));
   },
 }));

@@ -33,6 +33,17 @@ export interface PageEventMap {
   'vask:focus-dashboard-view': { view: string };
   'vask:focus-widget': { widget: string };
   'vask:open-template-picker': undefined;
+  /** Switches to the desk best matching the name ("/ws <name>"). */
+  'vask:switch-workspace': { name: string };
+  'vask:open-create-workspace': undefined;
+  /** The active desk was saved. */
+  'vask:workspace-saved': { id: string };
+  /** A template replaced the standalone dashboard layout. */
+  'vask:apply-template-layout': { layouts: unknown };
+  /** The first-run desk step applied a template. */
+  'vask:onboarding-template-applied': { templateId: string; workspaceId: string | null };
+  /** Settings scrolls to its list of guided tours. */
+  'vask:scroll-to-tours': undefined;
   'vask:open-watchlist-quickadd': undefined;
   'vask:open-alert-composer': { symbol: string; operator: string | null; threshold: number | null; message: string };
 }

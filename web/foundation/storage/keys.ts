@@ -72,6 +72,7 @@ export const ONBOARDING_KEYS = {
   onboardingSkip: 'vask-onboarding-skip-v2',
   onboardingStep: 'vask-onboarding-v3-step',
   onboardingTemplateShown: 'vask:onboarding-template-shown',
+  introCompleted: 'vask:intro-completed', // session storage
 } as const;
 
 export const CHAT_KEYS = {

@@ -2,10 +2,11 @@ import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { TitleStrip, unreadBadge } from './TitleStrip';
 
-vi.mock('../../foundation/session/authStore', () => ({
-  useAuthStore: (select: (s: { user: { email: string }; logout: () => Promise<void> }) => unknown) =>
-    select({ user: { email: 'ada@example.com' }, logout: async () => {} }),
-}));
+vi.mock('../../foundation/session/authStore', () => {
+  const state = { user: { email: 'ada@example.com' }, isAuthenticated: true, logout: async () => {} };
+  const useAuthStore = (select: (s: typeof state) => unknown) => select(state);
+  return { useAuthStore: Object.assign(useAuthStore, { getState: () => state }) };
+});
 
 const invoke = vi.fn(async (_command: string, _args?: Record<string, unknown>) => null as unknown);
 

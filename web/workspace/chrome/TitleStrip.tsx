@@ -15,6 +15,7 @@ import { IconButton } from './IconButton';
 import { formatKeys } from './shortcuts';
 import { useShortcutSheetStore } from './shortcutSheetStore';
 import { Button } from '../../ui/Button';
+import { DeskSwitcher } from '../../desks';
 
 export const TITLE_STRIP_HEIGHT = 28;
 
@@ -60,9 +61,13 @@ export function TitleStrip({ unreadAlerts, onOpenAlerts }: { unreadAlerts: numbe
       </div>
       <div className="flex-1" />
       <div className="flex items-center gap-0.5" data-strip-control>
+        <div className="mr-2 flex items-center">
+          <DeskSwitcher />
+        </div>
         <Button
           variant="bare"
           data-testid="open-palette"
+          data-onboarding="cmdk-hint"
           onClick={togglePalette}
           className="mr-2 flex h-[20px] w-56 items-center gap-2 rounded border border-edge bg-panel px-2 text-[11px] text-subtle hover:border-zinc-600 hover:text-muted"
         >

@@ -1,4 +1,5 @@
 /** What palette items do in the running page: dock operations and in-page events. */
+import { applyTemplateWithNotice } from '../../desks';
 import { sendPageEvent } from '../../foundation/events/pageEvents';
 import { useShellLayoutStore } from '../useShellLayoutStore';
 import type { GlobalAction } from './globalCommands';
@@ -33,8 +34,9 @@ export const pageEffects: PaletteEffects = {
   },
   runGlobal,
   openWatchlistQuickAdd: () => sendPageEvent('vask:open-watchlist-quickadd'),
-  // Dashboard templates arrive with workspaces; until then the palette does not offer them.
-  applyTemplate: () => {},
+  applyTemplate: (template) => {
+    applyTemplateWithNotice(template, false);
+  },
   openTemplatePicker: () => {
     useShellLayoutStore.getState().openPanel('dashboard');
     sendPageEvent('vask:open-template-picker');

@@ -1,0 +1,146 @@
+// Desks and onboarding in a real browser against the reference server: a new account passes the
+// introduction, picks the Crypto desk in "Pick your desk" and lands on the main screen with that
+// layout; desks switch and detach from the title strip; in a second window the welcome tour
+// starts by itself and its card advances by button and by the palette shortcut.
+// With VASK_SCREENSHOTS=<folder> the screens are also saved there.
+import { describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { BASE_URL, newPage, useServerAndBrowser } from './harness.mjs';
+import { submitRegistration, uniqueEmail } from './flows.mjs';
+
+const SHOTS = process.env.VASK_SCREENSHOTS || null;
+
+async function screenshot(page, name) {
+  if (!SHOTS) return;
+  mkdirSync(SHOTS, { recursive: true });
+  await page.screenshot({ path: path.join(SHOTS, `${name}.png`) });
+}
+
+const gateOf = (page) => page.getAttribute('[data-gate]', 'data-gate');
+const layoutLine = (page) => page.getByTestId('dashboard-layout').textContent();
+
+describe('desks and onboarding', () => {
+  const env = useServerAndBrowser();
+
+  it('signs up, picks the Crypto desk, switches desks and runs the welcome tour', async () => {
+    const { context, page } = await newPage(env.browser, { tours: true });
+    try {
+      await page.goto(`${BASE_URL}/`);
+      await page.waitForSelector('[data-gate="tour"]', { timeout: 15000 });
+      assert.match(await page.getByTestId('screen-tour').textContent(), /Step 1 of 2/);
+      await page.getByRole('button', { name: 'Next' }).click();
+      assert.match(await page.getByTestId('screen-tour').textContent(), /Step 2 of 2/);
+      await page.getByRole('button', { name: 'Get started' }).click();
+      await page.waitForSelector('[data-gate="auth"]', { timeout: 15000 });
+      await submitRegistration(page, { email: uniqueEmail('desks') });
+
+      await page.waitForSelector('[data-gate="template-pick"]', { timeout: 15000 });
+      await page.getByRole('heading', { name: 'Pick your desk' }).waitFor({ timeout: 5000 });
+      assert.equal(await page.getByRole('radio', { name: /Macro Desk/ }).isChecked(), true, 'macro is preselected');
+      await page.getByTestId('template-card-crypto').click();
+      await screenshot(page, 'desk-step-crypto');
+      await page.getByRole('button', { name: 'Continue' }).click();
+
+      await page.waitForSelector('[data-gate="main-shell"]', { timeout: 15000 });
+      await page.getByTestId('dashboard-layout').waitFor({ timeout: 15000 });
+      assert.equal(await layoutLine(page), 'Crypto Trader layout — 7 widgets');
+      // The introduction ran in this window: no welcome tour here.
+      await page.waitForTimeout(1500);
+      assert.equal(await page.getByTestId('tour-card').count(), 0);
+
+      // A reload keeps the desk choice and does not ask again.
+      const keeper = await context.newPage();
+      await keeper.goto(`${BASE_URL}/`);
+      await keeper.waitForSelector('[data-gate="main-shell"]', { timeout: 15000 });
+
+      // The second window had no introduction: the welcome tour starts by itself.
+      const card = keeper.getByTestId('tour-card');
+      await card.waitFor({ timeout: 5000 });
+      assert.match(await card.textContent(), /Welcome to Vask/);
+      assert.equal(await keeper.evaluate(() => localStorage.getItem('vask:tour:welcome:v1')), 'done');
+      await screenshot(keeper, 'welcome-tour-card');
+      await keeper.getByRole('button', { name: 'Show me' }).click();
+      // The Explorer rows are not on this screen yet: the card stands centred.
+      await keeper.waitForSelector('[data-testid="tour-card"][data-centred="true"]', { timeout: 5000 });
+      assert.match(await card.textContent(), /Drag assets into chat/);
+      await keeper.getByRole('button', { name: 'Next' }).click();
+      await keeper.getByRole('button', { name: 'Next' }).click();
+      assert.match(await card.textContent(), /⌘K is your remote/);
+      await keeper.waitForSelector('[data-testid="tour-card"][data-centred="false"]', { timeout: 5000 });
+      await screenshot(keeper, 'welcome-tour-palette-step');
+      await keeper.keyboard.press('Control+k');
+      await keeper.waitForFunction(() => /You're set/.test(document.querySelector('[data-testid="tour-card"]')?.textContent ?? ''), null, { timeout: 5000 });
+      await keeper.keyboard.press('Escape');
+      await keeper.keyboard.press('Escape');
+      await keeper.waitForSelector('[data-testid="tour-card"]', { state: 'detached', timeout: 5000 });
+      await keeper.close();
+
+      // Desks from the title strip: the first-run desks, a switch, then back to the standalone layout.
+      await page.bringToFront();
+      await page.getByTestId('desk-switcher').click();
+      const items = page.getByTestId('desk-menu-item');
+      assert.deepEqual(await items.allTextContents(), ['Macro desk', 'Crypto trader']);
+      await screenshot(page, 'desk-menu');
+      await items.filter({ hasText: 'Macro desk' }).click();
+      await page.waitForFunction(() => document.querySelector('[data-testid="desk-switcher"]')?.textContent?.includes('Macro desk'), null, { timeout: 5000 });
+      assert.equal(await layoutLine(page), 'Macro Desk layout — 8 widgets');
+      assert.equal(JSON.parse(await page.evaluate(() => localStorage.getItem('vask:dashboard-layout-v14'))).lg.length, 7, 'the standalone layout stays as it was');
+      await page.getByTestId('desk-switcher').click();
+      await page.getByRole('menuitem', { name: 'Detach (use legacy layout)' }).click();
+      await page.waitForFunction(() => document.querySelector('[data-testid="desk-switcher"]')?.textContent?.includes('Workspace'), null, { timeout: 5000 });
+      assert.equal(await layoutLine(page), 'Crypto Trader layout — 7 widgets');
+
+      // The palette's template picker, and a name the create dialog refuses.
+      await page.getByTestId('desk-switcher').click();
+      await page.getByRole('menuitem', { name: 'New workspace' }).click();
+      const name = page.getByLabel('Name', { exact: true });
+      await name.fill('x'.repeat(48));
+      await name.press('End');
+      await name.pressSequentially('yz');
+      assert.equal((await name.inputValue()).length, 48, 'the field stops at 48 characters');
+      await name.fill('   ');
+      assert.equal(await page.getByRole('button', { name: 'Create' }).isDisabled(), true);
+      await name.fill('<b>Swing</b>');
+      await page.getByRole('button', { name: 'Create' }).click();
+      await page.waitForFunction(() => document.querySelector('[data-testid="desk-switcher"]')?.textContent?.includes('<b>Swing</b>'), null, { timeout: 5000 });
+      assert.equal(await page.locator('[data-testid="desk-switcher"] b').count(), 0, 'a name is shown as text');
+      assert.equal(await gateOf(page), 'main-shell');
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('shows the template picker from the palette and applies a template into a new desk', async () => {
+    const { context, page } = await newPage(env.browser);
+    try {
+      await page.goto(`${BASE_URL}/`);
+      await page.waitForSelector('[data-gate="tour"]', { timeout: 15000 });
+      await page.getByRole('button', { name: 'Skip' }).click();
+      await submitRegistration(page, { email: uniqueEmail('tpl') });
+      await page.waitForSelector('[data-gate="template-pick"]', { timeout: 15000 });
+      await page.getByRole('button', { name: 'Continue' }).click();
+      await page.getByTestId('dashboard-layout').waitFor({ timeout: 15000 });
+      assert.equal(await layoutLine(page), 'Macro Desk layout — 8 widgets');
+
+      await page.keyboard.press('Control+k');
+      await page.keyboard.type('templates');
+      await page.keyboard.press('Enter');
+      const picker = page.getByTestId('template-picker');
+      await picker.waitFor({ timeout: 5000 });
+      await screenshot(page, 'template-picker');
+      await picker.getByTestId('template-card-crypto').click();
+      await picker.getByRole('heading', { name: 'Apply Crypto Trader?' }).waitFor({ timeout: 5000 });
+      await picker.getByRole('button', { name: 'Save as new workspace' }).click();
+      await picker.waitFor({ state: 'detached', timeout: 5000 });
+      // The first-run "Crypto trader" desk still shows the template, so it is the one reused.
+      await page.waitForFunction(() => document.querySelector('[data-testid="desk-switcher"]')?.textContent?.includes('Crypto trader'), null, { timeout: 5000 });
+      assert.equal(await layoutLine(page), 'Crypto Trader layout — 7 widgets');
+      const desks = await page.evaluate(() => JSON.parse(localStorage.getItem('vask:workspaces-v2')).map((ws) => ws.name));
+      assert.deepEqual(desks, ['Macro desk', 'Crypto trader']);
+    } finally {
+      await context.close();
+    }
+  });
+});
