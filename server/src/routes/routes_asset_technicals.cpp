@@ -1,0 +1,33 @@
+// Technical summaries (RSI, moving averages, MACD, Bollinger bands) of every
+// asset kind, from the market's one technicals module at one instant.
+#include "errors.h"
+#include "http/request_context.h"
+#include "market/market_engine.h"
+#include "market/technicals.h"
+#include "routes/asset_json.h"
+#include "routes/asset_params.h"
+#include "routes/routes.h"
+
+namespace vask::routes {
+
+namespace mk = vask::market;
+using http::AuthMode;
+using http::RequestContext;
+
+void registerAssetTechnicalRoutes(http::Router& router, AppContext& app) {
+  auto summary = [&app](mk::AssetType type, const char* symbolName) {
+    return [&app, type, symbolName](RequestContext& ctx) {
+      const mk::Asset& asset = requireAssetOfType(app, ctx.query(symbolName).value_or(""), type);
+      ctx.sendJson(200, technicalSummaryJson(mk::technicalSummary(app.market, asset, app.market.now())));
+    };
+  };
+  router.add("GET", "/stocks/technical-summary", {.auth = AuthMode::Optional}, summary(mk::AssetType::Stock, "symbol"));
+  router.add("GET", "/crypto/technical-summary", {.auth = AuthMode::Optional}, summary(mk::AssetType::Crypto, "symbol"));
+  router.add("GET", "/forex/technical-summary", {.auth = AuthMode::Optional}, summary(mk::AssetType::Forex, "pair"));
+  router.add("GET", "/commodities/technical-summary", {.auth = AuthMode::Optional},
+             summary(mk::AssetType::Commodity, "symbol"));
+
+  app.status.add("markets", {"Technical summary", "/stocks/technical-summary?symbol=AAPL"});
+}
+
+}  // namespace vask::routes
