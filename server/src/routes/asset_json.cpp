@@ -5,6 +5,7 @@
 #include "market/civil_time.h"
 #include "market/market_json.h"
 #include "market/price_model.h"
+#include "util/text.h"
 
 namespace vask::routes {
 
@@ -71,6 +72,64 @@ json technicalSummaryJson(const mk::TechnicalSummary& t) {
                    {"lower", px(t.bands->lower)},
                    {"position", mk::bandPosition(*t.bands, t.price)}};
   return j;
+}
+
+json marketStructureJson(const mk::Asset& a, const mk::MarketStructure& s, std::int64_t atMs) {
+  const int decimals = std::max(a.priceDecimals, 2);
+  auto px = [&](double v) { return mk::roundTo(v, decimals); };
+  auto direction = [](bool bullish) { return bullish ? "bullish" : "bearish"; };
+  json breaks = json::array(), highs = json::array(), lows = json::array(), gaps = json::array(),
+       blocks = json::array(), liquidity = json::array();
+  for (const auto& b : s.breaks)
+    breaks.push_back({{"type", b.changeOfCharacter ? "CHoCH" : "BOS"},
+                      {"direction", direction(b.bullish)},
+                      {"price", px(b.price)},
+                      {"date", mk::isoDate(b.date)}});
+  auto swing = [&](const mk::SwingPoint& p) {
+    return json{{"price", px(p.price)}, {"date", mk::isoDate(p.date)}, {"strength", p.major ? "major" : "minor"}};
+  };
+  for (const auto& p : s.swingHighs) highs.push_back(swing(p));
+  for (const auto& p : s.swingLows) lows.push_back(swing(p));
+  for (const auto& g : s.gaps) {
+    const double mid = (g.high + g.low) / 2;
+    gaps.push_back({{"type", direction(g.bullish)},
+                    {"highPrice", px(g.high)},
+                    {"lowPrice", px(g.low)},
+                    {"midpoint", px(mid)},
+                    {"percentFromCurrent", s.currentPrice > 0 ? mk::roundTo((mid - s.currentPrice) / s.currentPrice * 100, 2) : 0.0},
+                    {"filled", g.filled},
+                    {"date", mk::isoDate(g.date)}});
+  }
+  for (const auto& o : s.orderBlocks)
+    blocks.push_back({{"type", direction(o.bullish)},
+                      {"top", px(o.top)},
+                      {"bottom", px(o.bottom)},
+                      {"mitigated", o.mitigated},
+                      {"date", mk::isoDate(o.date)}});
+  for (const auto& l : s.liquidity)
+    liquidity.push_back({{"level", px(l.level)},
+                         {"type", l.buySide ? "buy_side" : "sell_side"},
+                         {"swept", l.swept},
+                         {"date", mk::isoDate(l.date)}});
+  auto level = [&](double v) { return v > 0 ? json(px(v)) : json(nullptr); };
+  return {{"symbol", a.symbol},
+          {"type", text::toLower(std::string(mk::typeName(a.type())))},
+          {"asOf", mk::isoTimestamp(atMs)},
+          {"bias", s.bias},
+          {"biasReason", s.biasReason},
+          {"currentPrice", s.currentPrice},
+          {"candles", s.candles},
+          {"structureBreaks", std::move(breaks)},
+          {"swingHighs", std::move(highs)},
+          {"swingLows", std::move(lows)},
+          {"fairValueGaps", std::move(gaps)},
+          {"previousLevels",
+           {{"previousDayHigh", level(s.levels.previousDayHigh)},
+            {"previousDayLow", level(s.levels.previousDayLow)},
+            {"previousWeekHigh", level(s.levels.previousWeekHigh)},
+            {"previousWeekLow", level(s.levels.previousWeekLow)}}},
+          {"orderBlocks", std::move(blocks)},
+          {"liquidityLevels", std::move(liquidity)}};
 }
 
 }  // namespace vask::routes

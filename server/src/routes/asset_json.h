@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "market/market_data.h"
+#include "market/market_structure.h"
 #include "market/technicals.h"
 #include "market/venue.h"
 
@@ -18,5 +19,9 @@ nlohmann::json sessionStatusJson(const market::VenueStatus& status, std::int64_t
 // {symbol, type, asOf, price, sessions, rsi, sma, macd, bbands}; a part is absent
 // when the history is too short for it.
 nlohmann::json technicalSummaryJson(const market::TechnicalSummary& summary);
+// {symbol, type, asOf, bias, biasReason, currentPrice, candles, structureBreaks,
+// swingHighs, swingLows, fairValueGaps, previousLevels, orderBlocks, liquidityLevels}.
+nlohmann::json marketStructureJson(const market::Asset& asset, const market::MarketStructure& structure,
+                                   std::int64_t atMs);
 
 }  // namespace vask::routes

@@ -103,10 +103,10 @@ void registerAssetRoutes(http::Router& router, AppContext& app) {
 
   app.status.add("markets", {"Crypto prices", "/crypto/prices?symbols=BTC-USD"});
   app.status.add("markets", {"Forex quotes", "/forex/quotes?pairs=EURUSD"});
-  app.status.add("markets", {"Commodity quotes", "/commodities/quotes?symbols=GC=F"});
+  app.status.add("markets", {"Commodity quotes", "/commodities/quotes?symbols=GC%3DF"});
   app.status.add("markets", {"Crypto bars", "/crypto/bars?symbol=BTC-USD&timeframe=1Day"});
   app.status.add("markets", {"Forex series", "/forex/timeseries?pair=EURUSD&interval=daily"});
-  app.status.add("markets", {"Commodity series", "/commodities/timeseries?symbol=GC=F&interval=daily"});
+  app.status.add("markets", {"Commodity series", "/commodities/timeseries?symbol=GC%3DF&interval=daily"});
   app.status.add("markets", {"Stock market status", "/stocks/market-status"});
   app.status.add("markets", {"Forex market status", "/forex/status"});
 }
