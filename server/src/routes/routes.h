@@ -80,5 +80,17 @@ void registerDashboardRoutes(http::Router& router, AppContext& app);
 void registerMoversRoutes(http::Router& router, AppContext& app);
 // The sector and crypto heatmaps.
 void registerHeatmapRoutes(http::Router& router, AppContext& app);
+// The asset panel's quotes, bars and session status (crypto, forex, commodities, stocks).
+void registerAssetRoutes(http::Router& router, AppContext& app);
+// Technical summaries and market structure of every asset kind.
+void registerAssetTechnicalRoutes(http::Router& router, AppContext& app);
+// A stock's fundamentals, earnings, ratings, filings, congressional trades and transcripts.
+void registerAssetStockRoutes(http::Router& router, AppContext& app);
+// Options chain, options monitor, the flow bundle and 13F holdings of US stocks.
+void registerAssetOptionsRoutes(http::Router& router, AppContext& app);
+// Crypto market data, order book and trades; commodity statistics, related contracts and seasonality.
+void registerAssetMarketDataRoutes(http::Router& router, AppContext& app);
+// The signed-in user's notes per symbol.
+void registerAssetNotesRoutes(http::Router& router, AppContext& app);
 
 }  // namespace vask::routes
