@@ -1,6 +1,6 @@
 /**
  * The signed-in account at the right end of the title strip. It opens a small account menu with
- * sign-out and account deletion, each behind its confirmation dialog (until the settings panel
+ * the account's name and address, sign-out and account deletion, each behind its confirmation dialog (until the settings panel
  * takes these over).
  */
 import { ChevronDown, LogOut, Trash2, UserRound } from 'lucide-react';
@@ -15,7 +15,7 @@ type OpenDialog = 'log-out' | 'delete' | null;
 export function AccountChip() {
   const t = useTranslation();
   const email = useAuthStore((s) => s.user?.email ?? '');
-  const name = useAuthStore((s) => s.user?.name ?? '');
+  const name = useAuthStore((s) => (typeof s.user?.name === 'string' ? s.user.name.trim() : ''));
   const label = email || name;
   const [menuOpen, setMenuOpen] = useState(false);
   const [dialog, setDialog] = useState<OpenDialog>(null);
@@ -63,7 +63,16 @@ export function AccountChip() {
           </span>
           <span className="min-w-0">
             <span className="block text-[10px] uppercase tracking-wider text-subtle">{t('accountMenu.signedInAs')}</span>
-            <span className="block truncate text-xs text-ink">{label}</span>
+            {name && email ? (
+              <>
+                <span data-testid="signed-in-name" className="block truncate text-xs font-medium text-ink">
+                  {name}
+                </span>
+                <span className="block truncate text-[11px] text-muted">{email}</span>
+              </>
+            ) : (
+              <span className="block truncate text-xs text-ink">{label}</span>
+            )}
           </span>
         </MenuLabel>
         <MenuItem onSelect={() => setDialog('log-out')}>
