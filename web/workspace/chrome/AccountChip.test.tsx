@@ -55,12 +55,12 @@ describe('account menu', () => {
 
 describe('the account named at sign-up', () => {
   it.each([
-    ['a name and an address', { email: 'ada@example.com', name: 'Ada Lovelace' }, ['Ada Lovelace', 'ada@example.com']],
-    ['an address only', { email: 'ada@example.com' }, ['ada@example.com']],
-    ['a blank name', { email: 'ada@example.com', name: '   ' }, ['ada@example.com']],
-  ])('with %s, the menu shows who is signed in', (_case, user, shown) => {
+    ['a name and an address', 'Ada Lovelace', ['Ada Lovelace', 'ada@example.com']],
+    ['an address only', undefined, ['ada@example.com']],
+    ['a blank name', '   ', ['ada@example.com']],
+  ])('with %s, the menu shows who is signed in', (_case, name, shown) => {
     cleanup();
-    resetFakeAuth(signedInAs(user.email, user.name));
+    resetFakeAuth(signedInAs('ada@example.com', name));
     render(<AccountChip />);
     openMenu();
     const header = screen.getByRole('menu').textContent ?? '';

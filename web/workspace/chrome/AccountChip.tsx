@@ -34,7 +34,7 @@ export function AccountChip() {
   }, [dialog]);
 
   return (
-    <div className="relative ml-1 border-l border-edge pl-2">
+    <div className="relative ml-1 min-w-0 shrink border-l border-edge pl-2">
       <Menu
         open={menuOpen}
         onOpenChange={setMenuOpen}
@@ -46,14 +46,14 @@ export function AccountChip() {
             variant="bare"
             data-testid="account-menu-button"
             title={label}
-            className={`flex h-[22px] items-center gap-1 rounded px-1.5 text-[11px] hover:bg-white/[0.08] hover:text-ink ${menuOpen ? 'bg-white/[0.08] text-ink' : 'text-subtle'}`}
+            className={`flex h-[22px] max-w-full items-center gap-1 rounded px-1.5 text-[11px] hover:bg-white/[0.08] hover:text-ink ${menuOpen ? 'bg-white/[0.08] text-ink' : 'text-subtle'}`}
           >
             {/* The name starts with the shown address's purpose and contains the address itself. */}
             <span className="sr-only">{t('accountMenu.open')} </span>
-            <span data-testid="signed-in-email" className="max-w-[180px] truncate">
+            <span data-testid="signed-in-email" className="min-w-0 max-w-[180px] truncate">
               {label}
             </span>
-            <ChevronDown className="h-3 w-3" aria-hidden />
+            <ChevronDown className="h-3 w-3 shrink-0" aria-hidden />
           </Button>
         }
       >
