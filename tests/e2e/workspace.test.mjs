@@ -1,10 +1,11 @@
 // The main screen in a real browser against the reference server: panels opened through the
 // palette, a split, the layout across reloads, a broken saved layout kept, an asset dropped into
-// the dock, and the side columns resized and folded.
+// the dock, the side columns resized and folded (and unfolded when a narrow window widens again),
+// the title strip at narrow widths and the account menu of a named sign-up.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { BASE_URL, newPage, useServerAndBrowser } from './harness.mjs';
-import { registerThroughUi, waitForGate } from './flows.mjs';
+import { registerThroughUi, submitRegistration, uniqueEmail, waitForGate } from './flows.mjs';
 
 const KEPT_NOTICE = 'Your saved tab layout could not be read or restored';
 
@@ -253,6 +254,52 @@ describe('workspace main screen', () => {
       await page.getByTestId('shortcut-sheet').waitFor();
       await page.keyboard.press('Escape');
       await page.getByTestId('shortcut-sheet').waitFor({ state: 'detached' });
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('keeps the title strip on one line and opens again the columns a narrow window folded, never a fold by hand', async () => {
+    const { context, page } = await newPage(env.browser);
+    try {
+      await page.goto(`${BASE_URL}/`);
+      await waitForGate(page, 'tour');
+      await page.getByRole('button', { name: 'Skip' }).click();
+      await waitForGate(page, 'auth');
+      await submitRegistration(page, { email: uniqueEmail('named'), name: 'Grace Hopper' });
+      await waitForDock(page);
+
+      await page.getByTestId('account-menu-button').click();
+      assert.equal(await page.getByTestId('signed-in-name').textContent(), 'Grace Hopper');
+      await page.keyboard.press('Escape');
+
+      const explorer = page.getByTestId('explorer-column');
+      const chat = page.getByTestId('chat-column');
+      for (const width of [850, 560]) {
+        await page.setViewportSize({ width, height: 900 });
+        await explorer.waitFor({ state: 'detached' });
+        await chat.waitFor({ state: 'detached' });
+        const strip = await page.getByTestId('title-strip').boundingBox();
+        const name = await page.getByTestId('title-strip-name').boundingBox();
+        const account = await page.getByTestId('account-menu-button').boundingBox();
+        assert.equal(Math.round(strip.height), 28, `strip height at ${width}px`);
+        assert.ok(name.height < 20, `the product name wraps at ${width}px (${name.height}px high)`);
+        assert.ok(account.x + account.width <= width, `the account button is cut off at ${width}px`);
+      }
+
+      await page.setViewportSize({ width: 1440, height: 900 });
+      await explorer.waitFor();
+      await chat.waitFor();
+
+      await page.keyboard.press('Control+j');
+      await chat.waitFor({ state: 'detached' });
+      await page.setViewportSize({ width: 850, height: 900 });
+      await explorer.waitFor({ state: 'detached' });
+      await page.setViewportSize({ width: 1440, height: 900 });
+      await explorer.waitFor();
+      // The explorer came back within the resize debounce; the chat the user folded stays folded.
+      await page.waitForTimeout(400);
+      assert.equal(await chat.count(), 0);
     } finally {
       await context.close();
     }

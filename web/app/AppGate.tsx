@@ -2,10 +2,12 @@
  * The application root: decides on every state change which screen to show, logs each change of
  * screen once, and starts the boot services after its first render.
  */
-import { Suspense, useEffect, useRef } from 'react';
+import { Suspense, useDeferredValue, useEffect, useRef } from 'react';
 import { AnnouncementLayer } from '../foundation/appConfig/AnnouncementLayer';
 import { API_URL } from '../foundation/config/buildConfig';
 import { useAuthStore } from '../foundation/session/authStore';
+import { SESSION_KEYS } from '../foundation/storage/keys';
+import { readString } from '../foundation/storage/storage';
 import { ToastHost } from '../foundation/toasts/ToastHost';
 import { BootScreen } from '../foundation/boot/BootScreen';
 import { startBootServices } from '../foundation/boot/bootServices';
@@ -71,17 +73,24 @@ export function AppGate() {
     if (isAuthenticated) useGateStore.getState().cancelAuth();
   }, [isAuthenticated]);
 
-  // Fetch the likely next screens while the session is being restored.
+  // Fetch the likely next screens while the session is being restored. A remembered account is
+  // most likely still signed in: its main screen alone is fetched, nothing competes with it.
   useEffect(() => {
     if (gate !== 'spinner:session-restore') return;
-    for (const screen of [MainShellScreen, WelcomeScreen, SignInScreen]) screen.preload();
+    const likelySignedIn = readString(SESSION_KEYS.user) !== null;
+    for (const screen of likelySignedIn ? [MainShellScreen] : [WelcomeScreen, SignInScreen, MainShellScreen]) void screen.preload();
   }, [gate]);
 
+  // The screen on show follows the gate, but a screen whose code is still loading is drawn only
+  // once it has arrived; until then the previous one stays. Suspending into a fallback instead
+  // would cost a blank frame and delay the reveal by React's fallback throttle.
+  const shown = useDeferredValue(gate);
+
   return (
-    <div data-gate={gate} className="h-full">
+    <div data-gate={shown} className="h-full">
       <RootErrorBoundary scope="gate">
         <Suspense fallback={loadingScreen}>
-          <GateScreen gate={gate} />
+          <GateScreen gate={shown} />
         </Suspense>
       </RootErrorBoundary>
       <AnnouncementLayer />

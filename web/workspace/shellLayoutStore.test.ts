@@ -263,6 +263,46 @@ describe('columns', () => {
     expect(localStorage.getItem('vask:sidebarCollapsed')).toBe('true');
   });
 
+  it('opens the columns it folded once the window is wide again, but never a fold chosen by hand', () => {
+    const { store } = setup();
+    const folded = () => [store.getState().sidebarCollapsed, store.getState().chatCollapsed];
+    store.getState().autoCollapse(850);
+    expect(folded()).toEqual([true, true]);
+    store.getState().autoCollapse(1000);
+    expect(folded()).toEqual([false, true]);
+    expect(localStorage.getItem('vask:sidebarCollapsed')).toBe('false');
+    store.getState().autoCollapse(1400);
+    expect(folded()).toEqual([false, false]);
+    expect(localStorage.getItem('vask:chatCollapsed')).toBe('false');
+
+    // Narrow again, the user folds the Explorer by hand (open, then fold): only the chat comes back.
+    store.getState().autoCollapse(850);
+    store.getState().toggleSidebar();
+    store.getState().toggleSidebar();
+    expect(store.getState().sidebarCollapsed).toBe(true);
+    store.getState().autoCollapse(1400);
+    expect(folded()).toEqual([true, false]);
+  });
+
+  it('a fold made for a narrow window is undone at the next wide start', () => {
+    const first = setup().store;
+    first.getState().autoCollapse(1000);
+    expect(first.getState().chatCollapsed).toBe(true);
+    const next = setup().store;
+    expect(next.getState().chatCollapsed).toBe(true);
+    next.getState().autoCollapse(1440);
+    expect(next.getState().chatCollapsed).toBe(false);
+    expect(localStorage.getItem('vask:auto-folded-columns')).toBeNull();
+  });
+
+  it('a layout chosen for a workspace is the user\'s own: widening opens nothing of it', () => {
+    const { store } = setup();
+    store.getState().autoCollapse(850);
+    store.getState().setSidebarStates({ sidebarCollapsed: true, chatCollapsed: true, activityRailCollapsed: true });
+    store.getState().autoCollapse(1440);
+    expect(store.getState().getSidebarStates()).toEqual({ sidebarCollapsed: true, chatCollapsed: true, activityRailCollapsed: true });
+  });
+
   it('sets all three folding states as chosen by hand', () => {
     const { store } = setup();
     store.getState().setSidebarStates({ sidebarCollapsed: true, chatCollapsed: true, activityRailCollapsed: false });

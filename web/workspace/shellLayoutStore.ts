@@ -13,7 +13,9 @@ import {
   COLUMN_IDS,
   COLUMN_LIMITS,
   columnsToAutoFold,
+  columnsToAutoUnfold,
   minimumPanelWidth,
+  readAutoFolded,
   readStoredFlag,
   readStoredWidth,
   type ColumnId,
@@ -68,6 +70,7 @@ export interface ShellLayoutState extends SidebarStates {
   setActivityRailWidth: (px: number) => void;
   getSidebarStates: () => SidebarStates;
   setSidebarStates: (states: SidebarStates) => void;
+  /** Folds the columns a narrow window has no room for, and opens again those it folded once there is. */
   autoCollapse: (windowWidth: number) => void;
   /** Re-applies the dock's minimum panel width for the current window and columns. */
   applyMinimumPanelWidth: () => void;
@@ -142,6 +145,14 @@ export function createShellLayoutStore(deps: ShellLayoutDeps): UseBoundStore<Sto
   let saveTimer: ReturnType<typeof setTimeout> | null = null;
   let unsubscribe: (() => void) | null = null;
   const reached = new Set<string>();
+  // Columns folded only because the window was narrow; they open again once it is wide enough.
+  let autoFolded = readAutoFolded(readString(CHROME_KEYS.autoFoldedColumns));
+  const setAutoFolded = (next: ColumnId[]) => {
+    if (next.length === autoFolded.length && next.every((id) => autoFolded.includes(id))) return;
+    autoFolded = next;
+    if (next.length === 0) removeKey(CHROME_KEYS.autoFoldedColumns);
+    else writeString(CHROME_KEYS.autoFoldedColumns, JSON.stringify(next));
+  };
 
   return create<ShellLayoutState>((set, get) => {
     const setIssue = (issue: LayoutSaveIssue) => {
@@ -195,6 +206,7 @@ export function createShellLayoutStore(deps: ShellLayoutDeps): UseBoundStore<Sto
       const collapsed = !wasCollapsed;
       set({ [COLLAPSED_FIELD[id]]: collapsed, [MANUAL_FIELD[id]]: wasCollapsed } as Partial<ShellLayoutState>);
       writeCollapsed(id, collapsed);
+      setAutoFolded(autoFolded.filter((c) => c !== id));
       const userKey = USER_FOLDED_KEY[id];
       if (userKey) {
         if (collapsed) writeString(userKey, '1', 'session');
@@ -311,14 +323,22 @@ export function createShellLayoutStore(deps: ShellLayoutDeps): UseBoundStore<Sto
           activityRailManuallyOpened: true,
         });
         for (const id of COLUMN_IDS) writeCollapsed(id, states[COLLAPSED_FIELD[id]]);
+        setAutoFolded([]);
         applyMinimumPanelWidth();
       },
 
       autoCollapse: (windowWidth) => {
-        const fold = columnsToAutoFold(windowWidth, columnsOf(get()));
-        if (fold.length > 0) {
-          set(Object.fromEntries(fold.map((id) => [COLLAPSED_FIELD[id], true])) as Partial<ShellLayoutState>);
+        const columns = columnsOf(get());
+        const fold = columnsToAutoFold(windowWidth, columns);
+        const unfold = columnsToAutoUnfold(windowWidth, columns, autoFolded);
+        if (fold.length + unfold.length > 0) {
+          set(Object.fromEntries([
+            ...fold.map((id) => [COLLAPSED_FIELD[id], true]),
+            ...unfold.map((id) => [COLLAPSED_FIELD[id], false]),
+          ]) as Partial<ShellLayoutState>);
           for (const id of fold) writeCollapsed(id, true);
+          for (const id of unfold) writeCollapsed(id, false);
+          setAutoFolded([...autoFolded.filter((id) => !unfold.includes(id)), ...fold]);
         }
         applyMinimumPanelWidth();
       },

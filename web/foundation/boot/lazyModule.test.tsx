@@ -1,5 +1,5 @@
-import { act, cleanup, render, screen } from '@testing-library/react';
-import { Suspense } from 'react';
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { Suspense, useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { isStaleChunkError, lazyWithReload, loadWithReload, rearmLazyReloadForNewAssets } from './lazyModule';
 import { RootErrorBoundary } from './RootErrorBoundary';
@@ -93,5 +93,42 @@ describe('lazy components', () => {
     await act(async () => screen.getByRole('button', { name: 'Retry' }).click());
     expect(await screen.findByText('panel body')).toBeTruthy();
     expect(loader).toHaveBeenCalledTimes(2);
+  });
+
+  it('renders code that has already arrived at once, with no fallback frame', async () => {
+    const Panel = lazyWithReload(() => Promise.resolve({ default: () => <p>panel body</p> }));
+    await Panel.preload();
+    render(
+      <Suspense fallback={<p>loading</p>}>
+        <Panel />
+      </Suspense>,
+    );
+    expect(screen.queryByText('loading')).toBeNull();
+    expect(screen.getByText('panel body')).toBeTruthy();
+  });
+
+  it('keeps an instance that mounted before its code arrived: later renders do not remount it', async () => {
+    function Counter({ label }: { label: string }) {
+      const [count, setCount] = useState(0);
+      return (
+        <button type="button" onClick={() => setCount((c) => c + 1)}>
+          {label} {count}
+        </button>
+      );
+    }
+    const Lazy = lazyWithReload<{ label: string }>(() => Promise.resolve({ default: Counter }));
+    const { rerender } = render(
+      <Suspense fallback={<p>loading</p>}>
+        <Lazy label="first" />
+      </Suspense>,
+    );
+    expect(screen.getByText('loading')).toBeTruthy();
+    fireEvent.click(await screen.findByRole('button', { name: 'first 0' }));
+    rerender(
+      <Suspense fallback={<p>loading</p>}>
+        <Lazy label="second" />
+      </Suspense>,
+    );
+    expect(screen.getByRole('button').textContent).toBe('second 1');
   });
 });

@@ -6,7 +6,7 @@
  * does not re-arm it, so a chunk that is missing for good reloads the page once and then shows
  * the error box instead of reloading forever; a boot of newer assets gets its own one reload.
  */
-import { lazy, type ComponentType, type LazyExoticComponent } from 'react';
+import { lazy, useState, type ComponentType, type LazyExoticComponent } from 'react';
 import { BOOT_KEYS } from '../storage/keys';
 import { readString, removeKey, writeString } from '../storage/storage';
 
@@ -60,8 +60,13 @@ export function rearmLazyReloadForNewAssets(assetVersion: string = currentAssetV
 }
 
 export type LazyModuleComponent<P extends object> = ComponentType<P> & {
-  /** Starts loading ahead of the first render; failures are left for that render to show. */
-  preload: () => void;
+  /**
+   * Starts loading ahead of the first render; settles once the load has (failures are left for
+   * that render to show).
+   */
+  preload: () => Promise<void>;
+  /** Its code has arrived: an instance rendered now shows it at once. */
+  isLoaded: () => boolean;
 };
 
 // Modules whose load failed, re-armed only when an error box's Retry asks for it. Re-arming at the
@@ -75,28 +80,45 @@ export function rearmFailedLazyModules(): void {
   for (const rearm of rearms) rearm();
 }
 
-/** A lazily loaded component; after a failure it loads again once Retry re-arms it. */
+/**
+ * A lazily loaded component; after a failure it loads again once Retry re-arms it.
+ *
+ * Once its code has arrived (a preload, or an earlier render) a new instance renders it directly:
+ * React's own lazy component suspends on every first render, even of code that is already there,
+ * and a suspension on the first screen costs a fallback frame and React's reveal throttle.
+ */
 export function lazyWithReload<P extends object>(loader: () => Promise<{ default: ComponentType<P> }>): LazyModuleComponent<P> {
   let pending: Promise<{ default: ComponentType<P> }> | null = null;
+  let loaded: ComponentType<P> | null = null;
   let current: LazyExoticComponent<ComponentType<P>>;
   const rearm = () => {
     pending = null;
     current = lazy(load);
   };
   function load() {
-    pending ??= loadWithReload(loader).catch((error: unknown) => {
-      failedModules.add(rearm);
-      throw error;
-    });
+    pending ??= loadWithReload(loader).then(
+      (module) => {
+        loaded = module.default;
+        return module;
+      },
+      (error: unknown) => {
+        failedModules.add(rearm);
+        throw error;
+      },
+    );
     return pending;
   }
   current = lazy(load);
   function LazyModule(props: P) {
-    const Loaded = current as unknown as ComponentType<P>;
-    return <Loaded {...props} />;
+    // Chosen once per instance: switching between the two later would remount the subtree.
+    const [Component] = useState<ComponentType<P>>(() => loaded ?? (current as unknown as ComponentType<P>));
+    return <Component {...props} />;
   }
-  LazyModule.preload = () => {
-    load().catch(() => {});
-  };
+  LazyModule.preload = () =>
+    load().then(
+      () => undefined,
+      () => undefined,
+    );
+  LazyModule.isLoaded = () => loaded !== null;
   return LazyModule;
 }

@@ -17,6 +17,9 @@ describe('signInErrorMessage', () => {
     ['an abort', new DOMException('The operation was aborted.', 'AbortError'), UNREACHABLE],
     ['a refusal by the shell scope', new TypeError('url not allowed on the configured scope'), UNREACHABLE],
     ['retries exhausted', new NetworkFailureError(new TypeError('Failed to fetch')), UNREACHABLE],
+    ["the shell's client finding no server", new TypeError('Connection refused'), UNREACHABLE],
+    ["the shell's client finding no host", new TypeError('Host 127.0.0.1 not found'), UNREACHABLE],
+    ["the shell's client losing the connection", new TypeError('Connection closed'), UNREACHABLE],
     ['offline, which says something of its own', new OfflineError(), 'No internet connection. Check your network or VPN.'],
     ['a 400 with a plain sentence', status(400, 'Password must be at least 8 characters'), 'Password must be at least 8 characters'],
     ['a 400 with validator output', status(400, 'email must be an email'), 'An unexpected error occurred'],
@@ -25,6 +28,24 @@ describe('signInErrorMessage', () => {
     ['an error without a message', new Error(''), 'An unexpected error occurred'],
   ])('%s', (_case, error, expected) => {
     expect(signInErrorMessage(error)).toBe(expected);
+  });
+});
+
+describe('a registration the server never answered', () => {
+  it.each([
+    ['en', UNREACHABLE],
+    ['es', 'No se pudo conectar con el servidor. Comprueba tu conexión e inténtalo de nuevo.'],
+    ['de', 'Der Server ist nicht erreichbar. Bitte prüfe deine Verbindung und versuche es erneut.'],
+    ['fr', 'Impossible de joindre le serveur. Vérifiez votre connexion et réessayez.'],
+  ] as const)('says so in %s, never in the network stack\'s words', (language, expected) => {
+    useLocaleStore.getState().setLocale(language);
+    try {
+      for (const transportText of ['Connection refused', 'Failed to fetch', 'Socket operation timed out']) {
+        expect(signInErrorMessage(new TypeError(transportText))).toBe(expected);
+      }
+    } finally {
+      useLocaleStore.getState().setLocale('en');
+    }
   });
 });
 

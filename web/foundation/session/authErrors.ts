@@ -81,22 +81,6 @@ export function providerRefusalMessage(code: unknown): string | null {
 // Words of a request the shell refused because of its URL scope.
 const REFUSAL_WORDS = ['not allowed', 'scope', 'forbidden', 'permission denied', 'url not allowed'];
 
-// The browser's and transport's stock wording for "no answer": they say nothing of their own.
-const STOCK_TRANSPORT_PHRASES = [
-  'failed to fetch',
-  'networkerror',
-  'network error',
-  'network request failed',
-  'load failed',
-  'aborted',
-  'cancelled',
-  'canceled',
-  'timed out',
-  'timeout',
-  'error sending request',
-  'network or server error',
-];
-
 function messageOf(error: unknown): string {
   if (error instanceof Error || error instanceof DOMException) return error.message;
   if (typeof error === 'string') return error;
@@ -132,13 +116,6 @@ function isNetworkish(error: unknown): boolean {
   return mentionsRefusal(messageOf(error));
 }
 
-function saysSomethingElse(message: string): boolean {
-  const lower = message.trim().toLowerCase();
-  if (lower === '') return false;
-  if (mentionsRefusal(lower)) return false;
-  return !STOCK_TRANSPORT_PHRASES.some((phrase) => lower.includes(phrase));
-}
-
 /** A server message fit to show, or null. */
 function serverSentence(error: unknown): string | null {
   const status = statusOf(error);
@@ -153,8 +130,9 @@ export function signInErrorMessage(error: unknown): string {
   if (status === 409) return pick(AUTH_ERROR_TEXTS.emailTaken);
   if (status === 429) return pick(AUTH_ERROR_TEXTS.tooManyAttempts);
   if (status === null && (isNetworkish(error) || isTimeoutOrAbort(error))) {
-    const own = messageOf(error);
-    return saysSomethingElse(own) ? own : pick(AUTH_ERROR_TEXTS.unreachable);
+    // Only the page's own offline notice speaks for itself: a transport's words ("Connection
+    // refused", "Host not found") are English internals of the network stack, never a message.
+    return nameOf(error) === 'OfflineError' ? messageOf(error) : pick(AUTH_ERROR_TEXTS.unreachable);
   }
   if (status !== null) return serverSentence(error) ?? pick(AUTH_ERROR_TEXTS.unexpected);
   const own = messageOf(error).trim();

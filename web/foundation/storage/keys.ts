@@ -53,6 +53,7 @@ export const CHROME_KEYS = {
   sidebarCollapsed: 'vask:sidebarCollapsed',
   chatCollapsed: 'vask:chatCollapsed',
   activityRailCollapsed: 'vask:activityRailCollapsed',
+  autoFoldedColumns: 'vask:auto-folded-columns', // the folds made for a narrow window, undone when it widens
   chatUserFolded: 'vask:chatUserFolded', // session storage
   explorerUserFolded: 'vask:explorerUserFolded', // session storage
   commandRecents: 'vask:command-recents-v1',

@@ -53,6 +53,22 @@ describe('account menu', () => {
   });
 });
 
+describe('the account named at sign-up', () => {
+  it.each([
+    ['a name and an address', 'Ada Lovelace', ['Ada Lovelace', 'ada@example.com']],
+    ['an address only', undefined, ['ada@example.com']],
+    ['a blank name', '   ', ['ada@example.com']],
+  ])('with %s, the menu shows who is signed in', (_case, name, shown) => {
+    cleanup();
+    resetFakeAuth(signedInAs('ada@example.com', name));
+    render(<AccountChip />);
+    openMenu();
+    const header = screen.getByRole('menu').textContent ?? '';
+    expect(header).toContain(`Signed in as${shown.join('')}`);
+    expect(screen.queryByTestId('signed-in-name')?.textContent ?? null).toBe(shown.length === 2 ? shown[0] : null);
+  });
+});
+
 describe('account deletion dialog', () => {
   it('lists what is deleted with "permanently delete" in red', () => {
     const dialog = choose('Delete Account');

@@ -1,6 +1,6 @@
 /**
  * The signed-in account at the right end of the title strip. It opens a small account menu with
- * sign-out and account deletion, each behind its confirmation dialog (until the settings panel
+ * the account's name and address, sign-out and account deletion, each behind its confirmation dialog (until the settings panel
  * takes these over).
  */
 import { ChevronDown, LogOut, Trash2, UserRound } from 'lucide-react';
@@ -15,7 +15,7 @@ type OpenDialog = 'log-out' | 'delete' | null;
 export function AccountChip() {
   const t = useTranslation();
   const email = useAuthStore((s) => s.user?.email ?? '');
-  const name = useAuthStore((s) => s.user?.name ?? '');
+  const name = useAuthStore((s) => (typeof s.user?.name === 'string' ? s.user.name.trim() : ''));
   const label = email || name;
   const [menuOpen, setMenuOpen] = useState(false);
   const [dialog, setDialog] = useState<OpenDialog>(null);
@@ -34,7 +34,7 @@ export function AccountChip() {
   }, [dialog]);
 
   return (
-    <div className="relative ml-1 border-l border-edge pl-2">
+    <div className="relative ml-1 min-w-0 shrink border-l border-edge pl-2">
       <Menu
         open={menuOpen}
         onOpenChange={setMenuOpen}
@@ -46,14 +46,14 @@ export function AccountChip() {
             variant="bare"
             data-testid="account-menu-button"
             title={label}
-            className={`flex h-[22px] items-center gap-1 rounded px-1.5 text-[11px] hover:bg-white/[0.08] hover:text-ink ${menuOpen ? 'bg-white/[0.08] text-ink' : 'text-subtle'}`}
+            className={`flex h-[22px] max-w-full items-center gap-1 rounded px-1.5 text-[11px] hover:bg-white/[0.08] hover:text-ink ${menuOpen ? 'bg-white/[0.08] text-ink' : 'text-subtle'}`}
           >
             {/* The name starts with the shown address's purpose and contains the address itself. */}
             <span className="sr-only">{t('accountMenu.open')} </span>
-            <span data-testid="signed-in-email" className="max-w-[180px] truncate">
+            <span data-testid="signed-in-email" className="min-w-0 max-w-[180px] truncate">
               {label}
             </span>
-            <ChevronDown className="h-3 w-3" aria-hidden />
+            <ChevronDown className="h-3 w-3 shrink-0" aria-hidden />
           </Button>
         }
       >
@@ -63,7 +63,16 @@ export function AccountChip() {
           </span>
           <span className="min-w-0">
             <span className="block text-[10px] uppercase tracking-wider text-subtle">{t('accountMenu.signedInAs')}</span>
-            <span className="block truncate text-xs text-ink">{label}</span>
+            {name && email ? (
+              <>
+                <span data-testid="signed-in-name" className="block truncate text-xs font-medium text-ink">
+                  {name}
+                </span>
+                <span className="block truncate text-[11px] text-muted">{email}</span>
+              </>
+            ) : (
+              <span className="block truncate text-xs text-ink">{label}</span>
+            )}
           </span>
         </MenuLabel>
         <MenuItem onSelect={() => setDialog('log-out')}>

@@ -46,7 +46,7 @@ export function TitleStrip({ unreadAlerts, onOpenAlerts }: { unreadAlerts: numbe
   return (
     <div
       data-testid="title-strip"
-      className="flex shrink-0 select-none items-center border-b border-edge bg-[#0b0b0d] pl-[78px] pr-2"
+      className="flex shrink-0 select-none items-center overflow-hidden whitespace-nowrap border-b border-edge bg-[#0b0b0d] pl-[78px] pr-2"
       style={{ height: TITLE_STRIP_HEIGHT }}
       onMouseDown={(e) => {
         if (e.button !== 0 || !isBareStrip(e)) return;
@@ -55,13 +55,14 @@ export function TitleStrip({ unreadAlerts, onOpenAlerts }: { unreadAlerts: numbe
         windowCommand(e.detail === 2 ? 'plugin:window|toggle_maximize' : 'plugin:window|start_dragging');
       }}
     >
-      <div className="flex items-center gap-2 text-[11px] font-semibold tracking-wide text-zinc-400">
-        <span className="h-2 w-2 rounded-sm bg-accent" aria-hidden />
-        Vask Terminal
+      {/* One line at every width: the name and the palette button give up room first, then clip. */}
+      <div className="flex min-w-0 items-center gap-2 text-[11px] font-semibold tracking-wide text-zinc-400" data-testid="title-strip-name">
+        <span className="h-2 w-2 shrink-0 rounded-sm bg-accent" aria-hidden />
+        <span className="truncate">Vask Terminal</span>
       </div>
-      <div className="flex-1" />
-      <div className="flex items-center gap-0.5" data-strip-control>
-        <div className="mr-2 flex items-center">
+      <div className="min-w-2 flex-1" />
+      <div className="flex min-w-0 items-center gap-0.5" data-strip-control>
+        <div className="mr-2 flex min-w-0 shrink items-center">
           <DeskSwitcher />
         </div>
         <Button
@@ -69,11 +70,11 @@ export function TitleStrip({ unreadAlerts, onOpenAlerts }: { unreadAlerts: numbe
           data-testid="open-palette"
           data-onboarding="cmdk-hint"
           onClick={togglePalette}
-          className="mr-2 flex h-[20px] w-56 items-center gap-2 rounded border border-edge bg-panel px-2 text-[11px] text-subtle hover:border-zinc-600 hover:text-muted"
+          className="mr-2 flex h-[20px] w-56 min-w-[28px] shrink items-center gap-2 overflow-hidden rounded border border-edge bg-panel px-2 text-[11px] text-subtle hover:border-zinc-600 hover:text-muted"
         >
-          <Search className="h-3 w-3" aria-hidden />
-          <span className="flex-1 truncate text-left">{t('commandPalette.placeholder')}</span>
-          <span className="font-mono text-[10px]">{keys('K')}</span>
+          <Search className="h-3 w-3 shrink-0" aria-hidden />
+          <span className="min-w-0 flex-1 truncate text-left">{t('commandPalette.placeholder')}</span>
+          <span className="shrink-0 font-mono text-[10px]">{keys('K')}</span>
         </Button>
         <IconButton label={`${t(sidebarCollapsed ? 'shell.showExplorer' : 'shell.hideExplorer', { keys: keys('B') })}`} icon={PanelLeft} active={!sidebarCollapsed} onClick={toggleSidebar} testId="toggle-explorer" />
         <IconButton label={`${t(chatCollapsed ? 'shell.showChat' : 'shell.hideChat', { keys: keys('J') })}`} icon={PanelRight} active={!chatCollapsed} onClick={toggleChat} testId="toggle-chat" />

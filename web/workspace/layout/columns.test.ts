@@ -1,5 +1,14 @@
 import { describe, expect, it } from 'vitest';
-import { columnsToAutoFold, draggedWidth, minimumPanelWidth, readStoredFlag, readStoredWidth, type ColumnsState } from './columns';
+import {
+  columnsToAutoFold,
+  columnsToAutoUnfold,
+  draggedWidth,
+  minimumPanelWidth,
+  readAutoFolded,
+  readStoredFlag,
+  readStoredWidth,
+  type ColumnsState,
+} from './columns';
 
 const columns = (over: Partial<Record<keyof ColumnsState, Partial<ColumnsState['chat']>>> = {}): ColumnsState => ({
   sidebar: { width: 240, collapsed: false, manuallyOpened: false, ...over.sidebar },
@@ -56,6 +65,33 @@ describe('columnsToAutoFold', () => {
     ['already folded columns stay out', 850, columns({ chat: { collapsed: true } }), ['sidebar']],
   ])('%s', (_, width, state, folded) => {
     expect(columnsToAutoFold(width, state)).toEqual(folded);
+  });
+});
+
+describe('columnsToAutoUnfold', () => {
+  const folded = columns({ sidebar: { collapsed: true }, chat: { collapsed: true } });
+  it.each([
+    ['wide again: every automatic fold opens', 1400, folded, ['sidebar', 'chat'], ['sidebar', 'chat']],
+    ['medium: the Explorer has room, the chat not yet', 1000, folded, ['sidebar', 'chat'], ['sidebar']],
+    ['still narrow: nothing opens', 850, folded, ['sidebar', 'chat'], []],
+    ['exactly at the chat threshold opens the chat', 1200, folded, ['chat'], ['chat']],
+    ['a fold the user chose is not in the list and stays', 1400, folded, ['chat'], ['chat']],
+    ['a listed column that is already open is left alone', 1400, columns(), ['chat'], []],
+  ] as const)('%s', (_, width, state, autoFolded, opened) => {
+    expect(columnsToAutoUnfold(width, state, autoFolded)).toEqual(opened);
+  });
+});
+
+describe('readAutoFolded', () => {
+  it.each([
+    ['["chat","sidebar"]', ['sidebar', 'chat']],
+    ['["activityRail","dock",3]', ['activityRail']],
+    ['[]', []],
+    ['{"chat":true}', []],
+    ['not json', []],
+    [null, []],
+  ])('%j reads as %j', (text, expected) => {
+    expect(readAutoFolded(text)).toEqual(expected);
   });
 });
 

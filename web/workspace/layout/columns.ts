@@ -1,6 +1,6 @@
 /**
  * The side columns around the dock: their width limits and defaults, how stored values read,
- * the automatic folding for narrow windows, and the dock's minimum panel width that follows from
+ * the automatic folding for narrow windows (and unfolding once they are wide again), and the dock's minimum panel width that follows from
  * the space they leave.
  */
 
@@ -60,11 +60,38 @@ export function draggedWidth(column: ColumnId, startWidth: number, pointerTravel
 export const AUTO_FOLD_ALL_BELOW = 900;
 export const AUTO_FOLD_CHAT_BELOW = 1200;
 
+/** The window width under which the automatic folding folds each column. */
+const AUTO_FOLD_BELOW: Readonly<Record<ColumnId, number>> = {
+  sidebar: AUTO_FOLD_ALL_BELOW,
+  chat: AUTO_FOLD_CHAT_BELOW,
+  activityRail: AUTO_FOLD_ALL_BELOW,
+};
+
 /** The columns to fold for a window width: open ones that were not opened by hand. */
 export function columnsToAutoFold(windowWidth: number, columns: ColumnsState): ColumnId[] {
-  const candidates: readonly ColumnId[] =
-    windowWidth < AUTO_FOLD_ALL_BELOW ? COLUMN_IDS : windowWidth < AUTO_FOLD_CHAT_BELOW ? ['chat'] : [];
-  return candidates.filter((id) => !columns[id].collapsed && !columns[id].manuallyOpened);
+  return COLUMN_IDS.filter((id) => windowWidth < AUTO_FOLD_BELOW[id] && !columns[id].collapsed && !columns[id].manuallyOpened);
+}
+
+/**
+ * The columns to open again for a window width: those the automatic folding folded (and the user
+ * has not touched since) once the window is wide enough for them. A fold the user chose is never
+ * in `autoFolded`, so it stays.
+ */
+export function columnsToAutoUnfold(windowWidth: number, columns: ColumnsState, autoFolded: readonly ColumnId[]): ColumnId[] {
+  return COLUMN_IDS.filter((id) => autoFolded.includes(id) && columns[id].collapsed && windowWidth >= AUTO_FOLD_BELOW[id]);
+}
+
+/** The stored list of automatically folded columns: a JSON array of column ids; anything else is none. */
+export function readAutoFolded(text: string | null): ColumnId[] {
+  if (text === null) return [];
+  let parsed: unknown;
+  try {
+    parsed = JSON.parse(text);
+  } catch {
+    return [];
+  }
+  if (!Array.isArray(parsed)) return [];
+  return COLUMN_IDS.filter((id) => parsed.includes(id));
 }
 
 export const MIN_PANEL_WIDTH_FLOOR = 320;

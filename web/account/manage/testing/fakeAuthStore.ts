@@ -35,8 +35,9 @@ export function resetFakeAuth(partial: Partial<FakeAuthState> = {}): FakeAuthSta
   return useFakeAuthStore.getState();
 }
 
-export function signedInAs(email: string): Partial<FakeAuthState> {
-  return { user: { id: 'user-1', email }, accessToken: 'at-1', isAuthenticated: true, isInitialized: true };
+export function signedInAs(email: string, name?: string): Partial<FakeAuthState> {
+  const user = name === undefined ? { id: 'user-1', email } : { id: 'user-1', email, name };
+  return { user, accessToken: 'at-1', isAuthenticated: true, isInitialized: true };
 }
 
 export const fakeAuthModule = {

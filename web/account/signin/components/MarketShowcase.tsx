@@ -1,6 +1,6 @@
 /**
- * The decorative column beside the forms on wide windows: a moving ticker tape, a few quote cards
- * and an example chat that types itself out. It has no function; its own error boundary keeps any
+ * The decorative column beside the forms on wide windows: a moving ticker tape and a few quote
+ * cards of the server's prices, and an example chat that types itself out. It has no function; its own error boundary keeps any
  * failure here from touching the forms.
  */
 import { Sparkles } from 'lucide-react';
@@ -24,7 +24,7 @@ function Tape({ quotes, reverse }: { quotes: ShowcaseQuote[]; reverse?: boolean 
     <div className="overflow-hidden [mask-image:linear-gradient(90deg,transparent,black_12%,black_88%,transparent)]">
       <div className={`vask-signin-tape flex gap-6 ${reverse ? 'reverse' : ''}`}>
         {items.map((q, i) => (
-          <span key={`${q.symbol}-${i}`} className="flex items-baseline gap-2 whitespace-nowrap font-mono text-xs">
+          <span key={`${q.symbol}-${i}`} data-symbol={q.symbol} className="flex items-baseline gap-2 whitespace-nowrap font-mono text-xs">
             <span className="font-semibold text-ink">{q.symbol}</span>
             <span className="text-muted">{formatPrice(q.price)}</span>
             <span className={changeClass(q.changePercent)}>{formatChange(q.changePercent)}</span>
@@ -38,7 +38,7 @@ function Tape({ quotes, reverse }: { quotes: ShowcaseQuote[]; reverse?: boolean 
 function QuoteCard({ quote }: { quote: ShowcaseQuote }) {
   const width = Math.min(100, Math.abs(quote.changePercent) * 25 + 8);
   return (
-    <div className="rounded-xl border border-edge bg-canvas/60 p-3.5">
+    <div className="rounded-xl border border-edge bg-canvas/60 p-3.5" data-quote-card={quote.symbol}>
       <div className="flex items-center justify-between">
         <span className="font-mono text-xs font-semibold text-ink">{quote.symbol}</span>
         <span className={`font-mono text-[11px] ${changeClass(quote.changePercent)}`}>{formatChange(quote.changePercent)}</span>
@@ -103,19 +103,24 @@ function Showcase() {
         className="pointer-events-none absolute inset-0"
         style={{ background: 'radial-gradient(ellipse 70% 50% at 70% 20%, rgba(212,169,74,0.08), transparent 70%)' }}
       />
-      <div className="relative flex items-center gap-2 text-[11px] font-medium uppercase tracking-widest text-muted">
-        <span className="h-1.5 w-1.5 animate-pulse rounded-full bg-emerald-400" />
-        {t('signin.showcase.live')}
-      </div>
-      <div className="relative flex flex-col gap-3">
-        <Tape quotes={quotes} />
-        <Tape quotes={[...quotes].reverse()} reverse />
-      </div>
-      <div className="relative grid grid-cols-3 gap-3">
-        {quotes.slice(0, 6).map((q) => (
-          <QuoteCard key={q.symbol} quote={q} />
-        ))}
-      </div>
+      {/* Market figures only as the server gives them: without its quotes the column shows none. */}
+      {quotes.length > 0 && (
+        <>
+          <div className="relative flex items-center gap-2 text-[11px] font-medium uppercase tracking-widest text-muted">
+            <span className="h-1.5 w-1.5 animate-pulse rounded-full bg-emerald-400" />
+            {t('signin.showcase.live')}
+          </div>
+          <div className="relative flex flex-col gap-3" data-testid="showcase-tape">
+            <Tape quotes={quotes} />
+            <Tape quotes={[...quotes].reverse()} reverse />
+          </div>
+          <div className="relative grid grid-cols-3 gap-3">
+            {quotes.slice(0, 6).map((q) => (
+              <QuoteCard key={q.symbol} quote={q} />
+            ))}
+          </div>
+        </>
+      )}
       <div className="vask-signin-rise relative">
         <ExampleChat />
       </div>

@@ -1,28 +1,32 @@
-/** The decorative column's quotes: the fixed set at once, the server's prices if it answers, gentle moves. */
+/**
+ * The decorative column's quotes: the server's public quotes, asked for at once and again every
+ * little while. Until the first answer (or when the server never answers) there are none.
+ */
 import { useEffect, useState } from 'react';
 import { apiClient } from '../../../foundation/api/apiClient';
-import { nudgeQuotes, quoteFromReply, SHOWCASE_QUOTES, type ShowcaseQuote } from '../logic/showcaseQuotes';
+import { mergeQuotes, quoteFromReply, SHOWCASE_SYMBOLS, type ShowcaseQuote } from '../logic/showcaseQuotes';
 
-const MOVE_EVERY_MS = 2500;
+export const SHOWCASE_REFRESH_MS = 15_000;
 
-async function loadQuote(fallback: ShowcaseQuote): Promise<ShowcaseQuote> {
+async function loadQuote(symbol: string): Promise<ShowcaseQuote | null> {
   try {
-    const answer = await apiClient.anonymous(`/stocks/quote/${encodeURIComponent(fallback.symbol)}`, { method: 'GET' });
-    if (!answer.ok) return fallback;
-    return quoteFromReply(fallback.symbol, answer.body) ?? fallback;
+    const answer = await apiClient.anonymous(`/stocks/quote/${encodeURIComponent(symbol)}`, { method: 'GET' });
+    return answer.ok ? quoteFromReply(symbol, answer.body) : null;
   } catch {
-    return fallback;
+    return null;
   }
 }
 
 export function useShowcaseQuotes(): ShowcaseQuote[] {
-  const [quotes, setQuotes] = useState<ShowcaseQuote[]>(() => [...SHOWCASE_QUOTES]);
+  const [quotes, setQuotes] = useState<ShowcaseQuote[]>([]);
   useEffect(() => {
     let alive = true;
-    void Promise.all(SHOWCASE_QUOTES.map(loadQuote)).then((loaded) => {
-      if (alive) setQuotes(loaded);
-    });
-    const timer = setInterval(() => setQuotes((current) => nudgeQuotes(current, Math.random)), MOVE_EVERY_MS);
+    const load = () =>
+      void Promise.all(SHOWCASE_SYMBOLS.map(loadQuote)).then((arrived) => {
+        if (alive) setQuotes((previous) => mergeQuotes(SHOWCASE_SYMBOLS, previous, arrived));
+      });
+    load();
+    const timer = setInterval(load, SHOWCASE_REFRESH_MS);
     return () => {
       alive = false;
       clearInterval(timer);

@@ -67,7 +67,7 @@ export const de = {
   showcase: {
     live: 'Live-Märkte',
     question: 'Wie laufen Chiphersteller heute?',
-    answer: 'Halbleiter führen die Sitzung an: NVDA und AMD steigen dank starker Nachfrage aus Rechenzentren, die Marktbreite im Sektor bleibt positiv.',
+    answer: 'Ich vergleiche NVDA, AMD und ihre Konkurrenten nach der heutigen Bewegung, dem Momentum und den anstehenden Zahlen – jede Angabe aus Live-Kursen, mit sichtbarer Quelle.',
     assistant: 'Vask KI',
     thinking: 'Markt wird gelesen…',
   },

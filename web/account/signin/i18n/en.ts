@@ -67,7 +67,7 @@ export const en = {
   showcase: {
     live: 'Live markets',
     question: 'How are chip makers doing today?',
-    answer: 'Semiconductors lead the session: NVDA and AMD are up on strong data-center demand, while breadth across the sector stays positive.',
+    answer: "I'll compare NVDA, AMD and their peers on today's move, momentum and upcoming earnings, with every figure taken from live quotes and its source shown.",
     assistant: 'Vask AI',
     thinking: 'Reading the market…',
   },

@@ -67,7 +67,7 @@ export const es = {
   showcase: {
     live: 'Mercados en vivo',
     question: '¿Cómo van hoy los fabricantes de chips?',
-    answer: 'Los semiconductores lideran la sesión: NVDA y AMD suben por la fuerte demanda de centros de datos y la amplitud del sector sigue siendo positiva.',
+    answer: 'Compararé NVDA, AMD y sus pares por el movimiento de hoy, el impulso y los próximos resultados, con cada cifra tomada de cotizaciones en vivo y su fuente a la vista.',
     assistant: 'Vask IA',
     thinking: 'Leyendo el mercado…',
   },

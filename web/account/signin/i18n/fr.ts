@@ -67,7 +67,7 @@ export const fr = {
   showcase: {
     live: 'Marchés en direct',
     question: 'Comment se portent les fabricants de puces aujourd’hui ?',
-    answer: 'Les semi-conducteurs mènent la séance : NVDA et AMD progressent grâce à une forte demande des centres de données, et la largeur du secteur reste positive.',
+    answer: 'Je compare NVDA, AMD et leurs pairs selon le mouvement du jour, la dynamique et les prochains résultats, chaque chiffre venant des cours en direct, avec sa source.',
     assistant: 'Vask IA',
     thinking: 'Lecture du marché…',
   },

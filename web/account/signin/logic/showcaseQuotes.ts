@@ -1,4 +1,7 @@
-/** Quotes for the decorative market column: a fixed set, server quotes when they arrive, small moves. */
+/**
+ * Quotes for the decorative market column. Every figure it shows is the server's: a symbol whose
+ * quote did not arrive is left out, and nothing is shown before the first answer.
+ */
 
 export interface ShowcaseQuote {
   symbol: string;
@@ -6,33 +9,32 @@ export interface ShowcaseQuote {
   changePercent: number;
 }
 
-export const SHOWCASE_QUOTES: readonly ShowcaseQuote[] = [
-  { symbol: 'AAPL', price: 227.48, changePercent: 0.84 },
-  { symbol: 'NVDA', price: 131.26, changePercent: 2.31 },
-  { symbol: 'MSFT', price: 418.9, changePercent: 0.42 },
-  { symbol: 'AMZN', price: 186.13, changePercent: -0.57 },
-  { symbol: 'TSLA', price: 248.5, changePercent: -1.62 },
-  { symbol: 'META', price: 563.33, changePercent: 1.08 },
-  { symbol: 'GOOGL', price: 164.74, changePercent: 0.29 },
-  { symbol: 'AMD', price: 156.4, changePercent: 3.12 },
-];
+export const SHOWCASE_SYMBOLS: readonly string[] = ['AAPL', 'NVDA', 'MSFT', 'AMZN', 'TSLA', 'META', 'GOOGL', 'AMD'];
 
-/** A quote out of a server reply, or null when the reply does not hold one. */
+/** A quote out of a server reply, or null when the reply does not hold a usable price. */
 export function quoteFromReply(symbol: string, body: unknown): ShowcaseQuote | null {
   if (!body || typeof body !== 'object') return null;
   const { price, changePercent } = body as { price?: unknown; changePercent?: unknown };
   if (typeof price !== 'number' || !Number.isFinite(price) || price <= 0) return null;
-  return { symbol, price, changePercent: typeof changePercent === 'number' && Number.isFinite(changePercent) ? changePercent : 0 };
+  if (typeof changePercent !== 'number' || !Number.isFinite(changePercent)) return null;
+  return { symbol, price, changePercent };
 }
 
-/** Moves each price by at most ±0.15 % (random in [0, 1) from `random`), keeping the day's change in step. */
-export function nudgeQuotes(quotes: readonly ShowcaseQuote[], random: () => number): ShowcaseQuote[] {
-  return quotes.map((quote) => {
-    const step = (random() - 0.5) * 0.003;
-    const price = quote.price * (1 + step);
-    const previous = quote.price / (1 + quote.changePercent / 100);
-    return { ...quote, price, changePercent: (price / previous - 1) * 100 };
+/**
+ * The quotes to show after a round of requests: the new ones where they arrived, the last shown
+ * server quote where a request failed this time, in the order of `symbols`.
+ */
+export function mergeQuotes(
+  symbols: readonly string[],
+  previous: readonly ShowcaseQuote[],
+  arrived: readonly (ShowcaseQuote | null)[],
+): ShowcaseQuote[] {
+  const shown: ShowcaseQuote[] = [];
+  symbols.forEach((symbol, i) => {
+    const quote = arrived[i] ?? previous.find((q) => q.symbol === symbol) ?? null;
+    if (quote) shown.push(quote);
   });
+  return shown;
 }
 
 export function formatPrice(price: number): string {
