@@ -80,6 +80,20 @@ async function waitForOutcome(page, outcome, timeout = 30000) {
   );
 }
 
+/** How far the message list is from its bottom, and whether the last answer is on screen. */
+async function listView(page) {
+  return page.evaluate(() => {
+    const list = document.querySelector('[data-testid="chat-messages"]');
+    const answers = list.querySelectorAll('[data-outcome]');
+    const box = list.getBoundingClientRect();
+    const last = answers[answers.length - 1]?.getBoundingClientRect();
+    return {
+      distance: list.scrollHeight - list.scrollTop - list.clientHeight,
+      lastAnswerShown: Boolean(last) && last.bottom > box.top && last.top < box.bottom,
+    };
+  });
+}
+
 async function answerText(page) {
   return (await lastAnswer(page).locator('.vask-answer').textContent().catch(() => '')) ?? '';
 }
@@ -134,6 +148,36 @@ describe('assistant chat column', () => {
       await waitForOutcome(page, 'complete');
       const bubbles = page.locator('[data-testid="chat-messages"] .whitespace-pre-wrap');
       assert.equal((await bubbles.last().textContent()).trim(), chip.trim());
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('follows every new answer, after a chip and after the reader opened a source list further up', async (t) => {
+    const opened = await setup(t, 5);
+    if (!opened) return;
+    const { context, page } = opened;
+    try {
+      await signIn(page);
+      await ask(page, 'How is AAPL doing today?');
+      await waitForOutcome(page, 'complete');
+      await chat(page).getByLabel('Suggestions').getByRole('button').first().click();
+      await waitForOutcome(page, 'complete');
+      await page.waitForTimeout(300);
+      let view = await listView(page);
+      assert.ok(view.distance <= 80 && view.lastAnswerShown, `after a chip the answer is in view: ${JSON.stringify(view)}`);
+
+      // Opening the first answer's sources takes the reader up the list, away from the bottom.
+      await chat(page).getByRole('button', { name: /^Analyzed \d+ sources?/ }).first().click();
+      await page.waitForTimeout(300);
+      assert.ok((await listView(page)).distance > 80, 'the reader is up the list');
+
+      await ask(page, 'What about MSFT?');
+      await waitForOutcome(page, 'complete');
+      await page.waitForTimeout(300);
+      view = await listView(page);
+      assert.ok(view.distance <= 80 && view.lastAnswerShown, `the new answer is in view: ${JSON.stringify(view)}`);
+      assert.equal(await page.locator('[data-testid="chat-messages"] .whitespace-pre-wrap').last().textContent(), 'What about MSFT?');
     } finally {
       await context.close();
     }
