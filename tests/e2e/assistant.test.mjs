@@ -183,6 +183,40 @@ describe('assistant chat column', () => {
     }
   });
 
+  it('reopens a conversation from history with its sources, confidence, action and follow-ups, in the empty tab', async (t) => {
+    const opened = await setup(t, 0);
+    if (!opened) return;
+    const { context, page } = opened;
+    try {
+      await signIn(page);
+      await ask(page, "What's NVDA doing right now?");
+      await waitForOutcome(page, 'complete');
+      const live = lastAnswer(page);
+      const sources = await live.getByRole('button', { name: /^Analyzed \d+ sources?/ }).textContent();
+      const confidence = await live.getByText(/^Confidence/).textContent();
+      const action = await live.getByRole('button', { name: 'Open NVDA' }).count();
+      const chips = await chat(page).getByLabel('Suggestions').getByRole('button').allTextContents();
+      assert.equal(action, 1, 'the live answer offers to open the asset');
+      assert.ok(chips.length > 0, 'the live answer has follow-up chips');
+
+      // Closing the only tab leaves an empty New Chat tab; the conversation opens in it.
+      await chat(page).getByTestId('close-chat-tab').click();
+      assert.deepEqual(await chat(page).getByRole('tab').allTextContents(), ['New Chat']);
+      await chat(page).getByRole('button', { name: 'History' }).click();
+      await chat(page).getByRole('button', { name: "What's NVDA doing right now?" }).click();
+      await waitForOutcome(page, 'complete');
+      assert.deepEqual(await chat(page).getByRole('tab').allTextContents(), ["What's NVDA doing right now?"]);
+
+      const restored = lastAnswer(page);
+      assert.equal(await restored.getByRole('button', { name: /^Analyzed \d+ sources?/ }).textContent(), sources);
+      assert.equal(await restored.getByText(/^Confidence/).textContent(), confidence);
+      assert.equal(await restored.getByRole('button', { name: 'Open NVDA' }).count(), 1);
+      assert.deepEqual(await chat(page).getByLabel('Suggestions').getByRole('button').allTextContents(), chips);
+    } finally {
+      await context.close();
+    }
+  });
+
   it('keeps the partial answer when stopped', async (t) => {
     const opened = await setup(t, 120);
     if (!opened) return;
