@@ -108,6 +108,20 @@ describe('sending a question', () => {
     expect(streams[0]?.request.body.conversationId).toBeUndefined();
   });
 
+  it('fails the question at once, without a stream, when the server cannot be reached at all', async () => {
+    const { NetworkFailureError } = await import('../../foundation/api/errors');
+    const { useChatStore, streams, transport } = await loadStore();
+    transport.createConversation.mockRejectedValueOnce(new NetworkFailureError(new TypeError('Failed to fetch')));
+    await useChatStore.getState().sendMessage('hello');
+    expect(streams).toHaveLength(0);
+    const tab = useChatStore.getState().activeTab();
+    expect(tab.isStreaming).toBe(false);
+    expect(tab.messages.map((m) => [m.role, m.content, m.outcome])).toEqual([
+      ['user', 'hello', undefined],
+      ['assistant', '', 'failed'],
+    ]);
+  });
+
   it('gives each new tab its own conversation', async () => {
     const { useChatStore, transport } = await loadStore();
     const a = useChatStore.getState().sendMessage('first tab');
