@@ -178,6 +178,17 @@ describe('assistant chat column', () => {
       view = await listView(page);
       assert.ok(view.distance <= 80 && view.lastAnswerShown, `the new answer is in view: ${JSON.stringify(view)}`);
       assert.equal(await page.locator('[data-testid="chat-messages"] .whitespace-pre-wrap').last().textContent(), 'What about MSFT?');
+
+      // The quote's two-column table fits the column without a sideways scroll.
+      const tables = await page.evaluate(() =>
+        [...document.querySelectorAll('[data-testid="chat-messages"] .vask-answer table')].map((table) => {
+          const box = table.parentElement;
+          return { columns: table.rows[0]?.cells.length ?? 0, overflow: box.scrollWidth - box.clientWidth };
+        }),
+      );
+      const twoColumns = tables.filter((table) => table.columns === 2);
+      assert.ok(twoColumns.length > 0, `a two-column table was drawn: ${JSON.stringify(tables)}`);
+      for (const table of twoColumns) assert.equal(table.overflow, 0, 'no sideways scroll');
     } finally {
       await context.close();
     }
@@ -212,6 +223,28 @@ describe('assistant chat column', () => {
       assert.equal(await restored.getByText(/^Confidence/).textContent(), confidence);
       assert.equal(await restored.getByRole('button', { name: 'Open NVDA' }).count(), 1);
       assert.deepEqual(await chat(page).getByLabel('Suggestions').getByRole('button').allTextContents(), chips);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('fails a question within seconds when the server refuses connections, with the failed-answer line and Retry', async (t) => {
+    const opened = await setup(t, 0);
+    if (!opened) return;
+    const { context, page } = opened;
+    try {
+      await signIn(page);
+      // From here every request to the server is refused, as when it is not running.
+      await page.route(`${BASE_URL}/**`, (route) => route.abort('connectionrefused'));
+      const started = Date.now();
+      await ask(page, 'How is AAPL doing today?');
+      await waitForOutcome(page, 'failed', 20000);
+      const took = Date.now() - started;
+      // The client used to try for 4 to 19 s; a refused connection now gives up after two short waits.
+      assert.ok(took < 6000, `failed after ${took} ms`);
+      const alert = chat(page).getByRole('alert').last();
+      assert.match(await alert.textContent(), /technical problem/);
+      assert.equal(await alert.getByRole('button', { name: 'Retry' }).count(), 1);
     } finally {
       await context.close();
     }
