@@ -4,7 +4,7 @@
  * costs no more to draw than a short one; each row is measured as it renders.
  */
 import { useTranslation } from '../../foundation/i18n/useTranslation';
-import { useVirtualizer } from '@tanstack/react-virtual';
+import { defaultRangeExtractor, useVirtualizer, type Range } from '@tanstack/react-virtual';
 import { ArrowDown } from 'lucide-react';
 import { useCallback, useRef } from 'react';
 import { useChatStore } from '../store/chatStore';
@@ -30,6 +30,16 @@ function estimateHeight(message: ChatMessage | undefined): number {
   if (!message) return 120;
   if (message.role === 'user') return 56;
   return Math.min(1200, 90 + message.content.length * 0.25);
+}
+
+/**
+ * The rows near the window, plus the newest message always: a streaming answer keeps its reveal
+ * state while the reader looks further up, instead of revealing again from its start.
+ */
+function withNewest(range: Range): number[] {
+  const rows = defaultRangeExtractor(range);
+  const newest = range.count - 1;
+  return newest >= 0 && !rows.includes(newest) ? [...rows, newest] : rows;
 }
 
 /** The key of the newest question: a new one means the reader just asked and must see it. */
@@ -72,6 +82,7 @@ export function MessageList({ tab }: { tab: ChatTab }) {
       return message ? keyOf(message) : SUGGESTIONS_KEY;
     },
     overscan: OVERSCAN_ROWS,
+    rangeExtractor: withNewest,
     gap: ROW_GAP_PX,
     paddingStart: EDGE_PADDING_PX,
     paddingEnd: EDGE_PADDING_PX,
