@@ -203,6 +203,37 @@ TEST_F(HttpChatTest, ConversationsBelongToTheirUser) {
   EXPECT_EQ(server->get("/conversations/" + theirs, other).status, 200) << "the other user's conversation stays";
 }
 
+TEST_F(HttpChatTest, AStoredAnswerGivesBackEverythingItsStreamSent) {
+  const std::string id = newConversation(token);
+  const Stream s = ask(question("What's NVDA doing right now?", id, "req-record"));
+  ASSERT_TRUE(s.complete);
+  json steps = json::array(), sources, metadata, cta, suggestions, disclaimer;
+  for (const auto& f : s.frames) {
+    if (f.contains("toolStep") && f["toolStep"].value("status", "") != "running") steps.push_back(f["toolStep"]);
+    const std::string type = f.value("type", "");
+    if (type == "sources") sources = f["items"];
+    if (type == "cta") cta = f.contains("cta") ? f["cta"] : f;
+    if (type == "suggestions") suggestions = f["items"];
+    if (type == "disclaimer") disclaimer = f["text"];
+    if (f.contains("structuredMetadata")) metadata = f["structuredMetadata"];
+  }
+  ASSERT_FALSE(sources.is_null());
+  ASSERT_FALSE(metadata.is_null());
+  ASSERT_FALSE(cta.is_null()) << "a quote answer offers to open the asset";
+
+  const json answer = conversation(id)["messages"][1];
+  EXPECT_EQ(answer["sources"], sources);
+  EXPECT_EQ(answer["metadata"], metadata);
+  EXPECT_TRUE(answer["metadata"].contains("confidence")) << answer["metadata"].dump();
+  EXPECT_EQ(answer["cta"]["action"], cta["action"]);
+  EXPECT_EQ(answer["cta"]["label"], cta["label"]);
+  EXPECT_EQ(answer["suggestions"], suggestions);
+  EXPECT_EQ(answer["disclaimer"], disclaimer);
+  ASSERT_EQ(answer["toolSteps"].size(), steps.size());
+  for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(answer["toolSteps"][i]["tool"], steps[i]["tool"]);
+  EXPECT_FALSE(conversation(id)["messages"][0].contains("cta")) << "questions carry no answer parts";
+}
+
 TEST_F(HttpChatTest, ARetriedQuestionIsStoredOnceAndAnsweredWithTheSameMessage) {
   const std::string id = newConversation(token);
   const Stream first = ask(question("Compare AAPL vs MSFT", id, "req-retry"));

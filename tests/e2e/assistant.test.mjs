@@ -80,6 +80,20 @@ async function waitForOutcome(page, outcome, timeout = 30000) {
   );
 }
 
+/** How far the message list is from its bottom, and whether the last answer is on screen. */
+async function listView(page) {
+  return page.evaluate(() => {
+    const list = document.querySelector('[data-testid="chat-messages"]');
+    const answers = list.querySelectorAll('[data-outcome]');
+    const box = list.getBoundingClientRect();
+    const last = answers[answers.length - 1]?.getBoundingClientRect();
+    return {
+      distance: list.scrollHeight - list.scrollTop - list.clientHeight,
+      lastAnswerShown: Boolean(last) && last.bottom > box.top && last.top < box.bottom,
+    };
+  });
+}
+
 async function answerText(page) {
   return (await lastAnswer(page).locator('.vask-answer').textContent().catch(() => '')) ?? '';
 }
@@ -134,6 +148,103 @@ describe('assistant chat column', () => {
       await waitForOutcome(page, 'complete');
       const bubbles = page.locator('[data-testid="chat-messages"] .whitespace-pre-wrap');
       assert.equal((await bubbles.last().textContent()).trim(), chip.trim());
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('follows every new answer, after a chip and after the reader opened a source list further up', async (t) => {
+    const opened = await setup(t, 5);
+    if (!opened) return;
+    const { context, page } = opened;
+    try {
+      await signIn(page);
+      await ask(page, 'How is AAPL doing today?');
+      await waitForOutcome(page, 'complete');
+      await chat(page).getByLabel('Suggestions').getByRole('button').first().click();
+      await waitForOutcome(page, 'complete');
+      await page.waitForTimeout(300);
+      let view = await listView(page);
+      assert.ok(view.distance <= 80 && view.lastAnswerShown, `after a chip the answer is in view: ${JSON.stringify(view)}`);
+
+      // Opening the first answer's sources takes the reader up the list, away from the bottom.
+      await chat(page).getByRole('button', { name: /^Analyzed \d+ sources?/ }).first().click();
+      await page.waitForTimeout(300);
+      assert.ok((await listView(page)).distance > 80, 'the reader is up the list');
+
+      await ask(page, 'What about MSFT?');
+      await waitForOutcome(page, 'complete');
+      await page.waitForTimeout(300);
+      view = await listView(page);
+      assert.ok(view.distance <= 80 && view.lastAnswerShown, `the new answer is in view: ${JSON.stringify(view)}`);
+      assert.equal(await page.locator('[data-testid="chat-messages"] .whitespace-pre-wrap').last().textContent(), 'What about MSFT?');
+
+      // The quote's two-column table fits the column without a sideways scroll.
+      const tables = await page.evaluate(() =>
+        [...document.querySelectorAll('[data-testid="chat-messages"] .vask-answer table')].map((table) => {
+          const box = table.parentElement;
+          return { columns: table.rows[0]?.cells.length ?? 0, overflow: box.scrollWidth - box.clientWidth };
+        }),
+      );
+      const twoColumns = tables.filter((table) => table.columns === 2);
+      assert.ok(twoColumns.length > 0, `a two-column table was drawn: ${JSON.stringify(tables)}`);
+      for (const table of twoColumns) assert.equal(table.overflow, 0, 'no sideways scroll');
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('reopens a conversation from history with its sources, confidence, action and follow-ups, in the empty tab', async (t) => {
+    const opened = await setup(t, 0);
+    if (!opened) return;
+    const { context, page } = opened;
+    try {
+      await signIn(page);
+      await ask(page, "What's NVDA doing right now?");
+      await waitForOutcome(page, 'complete');
+      const live = lastAnswer(page);
+      const sources = await live.getByRole('button', { name: /^Analyzed \d+ sources?/ }).textContent();
+      const confidence = await live.getByText(/^Confidence/).textContent();
+      const action = await live.getByRole('button', { name: 'Open NVDA' }).count();
+      const chips = await chat(page).getByLabel('Suggestions').getByRole('button').allTextContents();
+      assert.equal(action, 1, 'the live answer offers to open the asset');
+      assert.ok(chips.length > 0, 'the live answer has follow-up chips');
+
+      // Closing the only tab leaves an empty New Chat tab; the conversation opens in it.
+      await chat(page).getByTestId('close-chat-tab').click();
+      assert.deepEqual(await chat(page).getByRole('tab').allTextContents(), ['New Chat']);
+      await chat(page).getByRole('button', { name: 'History' }).click();
+      await chat(page).getByRole('button', { name: "What's NVDA doing right now?" }).click();
+      await waitForOutcome(page, 'complete');
+      assert.deepEqual(await chat(page).getByRole('tab').allTextContents(), ["What's NVDA doing right now?"]);
+
+      const restored = lastAnswer(page);
+      assert.equal(await restored.getByRole('button', { name: /^Analyzed \d+ sources?/ }).textContent(), sources);
+      assert.equal(await restored.getByText(/^Confidence/).textContent(), confidence);
+      assert.equal(await restored.getByRole('button', { name: 'Open NVDA' }).count(), 1);
+      assert.deepEqual(await chat(page).getByLabel('Suggestions').getByRole('button').allTextContents(), chips);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('fails a question within seconds when the server refuses connections, with the failed-answer line and Retry', async (t) => {
+    const opened = await setup(t, 0);
+    if (!opened) return;
+    const { context, page } = opened;
+    try {
+      await signIn(page);
+      // From here every request to the server is refused, as when it is not running.
+      await page.route(`${BASE_URL}/**`, (route) => route.abort('connectionrefused'));
+      const started = Date.now();
+      await ask(page, 'How is AAPL doing today?');
+      await waitForOutcome(page, 'failed', 20000);
+      const took = Date.now() - started;
+      // The client used to try for 4 to 19 s; a refused connection now gives up after two short waits.
+      assert.ok(took < 6000, `failed after ${took} ms`);
+      const alert = chat(page).getByRole('alert').last();
+      assert.match(await alert.textContent(), /technical problem/);
+      assert.equal(await alert.getByRole('button', { name: 'Retry' }).count(), 1);
     } finally {
       await context.close();
     }

@@ -24,6 +24,7 @@ json messageJson(const chat::StoredMessage& m) {
       if (a.contains("chartData")) j["chartData"] = a["chartData"];
       for (const char* key : {"toolSteps", "sources", "suggestions", "metadata"})
         if (a.contains(key)) j[key] = a[key];
+      if (a.contains("cta") && a["cta"].is_object()) j["cta"] = a["cta"];
       if (a.contains("disclaimer") && a["disclaimer"].is_object() && a["disclaimer"].contains("text"))
         j["disclaimer"] = a["disclaimer"]["text"];
     }

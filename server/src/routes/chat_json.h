@@ -12,7 +12,7 @@ namespace vask::routes {
 // {id, title, lastMessage: {content} or null, messageCount, createdAt, updatedAt}.
 json summaryJson(const chat::ConversationSummary& s);
 // {id, role, content, createdAt, chartData}; answers add their steps, sources, suggestions,
-// metadata and disclaimer text from the stored answer.
+// metadata, call to action and disclaimer text from the stored answer, as the stream sent them.
 json messageJson(const chat::StoredMessage& m);
 // The summary with its messages, oldest first.
 json conversationJson(const chat::Conversation& c);

@@ -4,6 +4,7 @@ export const de = {
   assistant: {
     newChat: 'Neuer Chat',
     newChatTooltip: 'Neuer Chat',
+    moreTabs: 'Weitere Tabs',
     closeTab: 'Tab schließen',
     history: 'Verlauf',
     newChatButton: '+ Neuer Chat',

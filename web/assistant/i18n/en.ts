@@ -4,6 +4,7 @@ export const en = {
   assistant: {
     newChat: 'New Chat',
     newChatTooltip: 'New chat',
+    moreTabs: 'More tabs',
     closeTab: 'Close tab',
     history: 'History',
     newChatButton: '+ New Chat',

@@ -4,6 +4,7 @@ export const es = {
   assistant: {
     newChat: 'Nuevo chat',
     newChatTooltip: 'Nuevo chat',
+    moreTabs: 'Más pestañas',
     closeTab: 'Cerrar pestaña',
     history: 'Historial',
     newChatButton: '+ Nuevo chat',

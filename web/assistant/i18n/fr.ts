@@ -4,6 +4,7 @@ export const fr = {
   assistant: {
     newChat: 'Nouveau chat',
     newChatTooltip: 'Nouveau chat',
+    moreTabs: 'Autres onglets',
     closeTab: 'Fermer l’onglet',
     history: 'Historique',
     newChatButton: '+ Nouveau chat',

@@ -31,7 +31,11 @@ export type ToolStepUpdate = Partial<ToolStep> & { tool: string };
 
 export function readToolStep(data: string): ToolStepUpdate | null {
   const raw = parseObject(data);
-  if (!raw) return null;
+  return raw ? readToolStepRecord(raw) : null;
+}
+
+/** A tool step from its record (a frame's, or one kept with a stored answer). */
+export function readToolStepRecord(raw: Record<string, unknown>): ToolStepUpdate | null {
   const tool = typeof raw.tool === 'string' ? raw.tool : '';
   const displayName = nonEmptyString(raw.displayName);
   if (tool === '' && !displayName) return null;
@@ -51,10 +55,14 @@ export function readToolStep(data: string): ToolStepUpdate | null {
 }
 
 export function readSources(data: string): SourceRecord[] {
-  const raw = parseObject(data);
-  if (!raw || !Array.isArray(raw.items)) return [];
+  return readSourceItems(parseObject(data)?.items);
+}
+
+/** The usable entries of a list of sources (a frame's items, or a stored answer's sources). */
+export function readSourceItems(items: unknown): SourceRecord[] {
+  if (!Array.isArray(items)) return [];
   const sources: SourceRecord[] = [];
-  for (const item of raw.items) {
+  for (const item of items) {
     if (item === null || typeof item !== 'object') continue;
     const { url, title, publisher, publishedAt } = item as Record<string, unknown>;
     if (typeof url !== 'string') continue;
@@ -81,7 +89,11 @@ const CTA_ACTIONS = new Set(['open_portfolio', 'open_markets', 'open_asset']);
 
 export function readCta(data: string): CtaRecord | null {
   const frame = parseObject(data);
-  if (!frame) return null;
+  return frame ? readCtaRecord(frame) : null;
+}
+
+/** A call to action from a frame (flat or under `cta`) or a stored answer's record. */
+export function readCtaRecord(frame: Record<string, unknown>): CtaRecord | null {
   const nested = frame.cta;
   const raw = nested !== null && typeof nested === 'object' && !Array.isArray(nested) ? (nested as Record<string, unknown>) : frame;
   const label = nonEmptyString(raw.label);

@@ -1,6 +1,7 @@
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ChatRequest } from '../protocol/requestBody';
 import type { StreamEvent } from '../protocol/types';
+import type { ChatState } from './chatStore';
 import type { ChatTransport, StreamHandlers } from './chatTransport';
 
 interface OpenedStream {
@@ -105,6 +106,20 @@ describe('sending a question', () => {
     await useChatStore.getState().sendMessage('hello');
     expect(streams).toHaveLength(1);
     expect(streams[0]?.request.body.conversationId).toBeUndefined();
+  });
+
+  it('fails the question at once, without a stream, when the server cannot be reached at all', async () => {
+    const { NetworkFailureError } = await import('../../foundation/api/errors');
+    const { useChatStore, streams, transport } = await loadStore();
+    transport.createConversation.mockRejectedValueOnce(new NetworkFailureError(new TypeError('Failed to fetch')));
+    await useChatStore.getState().sendMessage('hello');
+    expect(streams).toHaveLength(0);
+    const tab = useChatStore.getState().activeTab();
+    expect(tab.isStreaming).toBe(false);
+    expect(tab.messages.map((m) => [m.role, m.content, m.outcome])).toEqual([
+      ['user', 'hello', undefined],
+      ['assistant', '', 'failed'],
+    ]);
   });
 
   it('gives each new tab its own conversation', async () => {
@@ -274,6 +289,75 @@ describe('tabs', () => {
     expect(state.activeTabId).toBe(opened[0]?.id);
     expect(opened[0]?.title).toBe('What moved the market today?');
     expect(opened[0]?.messages.map((m) => m.role)).toEqual(['user', 'assistant']);
+  });
+});
+
+describe('opening a stored conversation', () => {
+  const stored = {
+    id: 'c-9',
+    title: 'NVDA today',
+    messages: [
+      { id: 'u', role: 'USER', content: "What's NVDA doing?", createdAt: '2026-01-01T00:00:00.000Z', chartData: null },
+      {
+        id: 'a',
+        role: 'ASSISTANT',
+        content: 'NVDA is up 1.2%.\n\n---\n*Informational purposes only — not investment advice.*',
+        createdAt: '2026-01-01T00:00:01.000Z',
+        chartData: null,
+        toolSteps: [
+          { tool: 'get_realtime_price', status: 'completed', toolCallId: 'c1', output_preview: '{"price":1}' },
+          { tool: 'get_news', status: 'running' },
+          { status: 'completed' },
+        ],
+        sources: [{ url: 'http://127.0.0.1:1/stocks/quote/NVDA', title: 'NVDA quote', publisher: 'Vask Markets' }, { title: 'no url' }],
+        metadata: { confidence: 'HIGH', followUpSuggestions: ['Compare NVDA with AMD'] },
+        cta: { action: 'open_asset', label: 'Open NVDA', labelEs: 'Abrir NVDA', symbol: 'NVDA' },
+        suggestions: ['Chart NVDA over 6 months', 7],
+        disclaimer: 'Informational purposes only — not investment advice.',
+      },
+    ],
+  };
+
+  it('restores every part of its answers into the untouched New Chat tab', async () => {
+    const { useChatStore, transport } = await loadStore();
+    transport.fetchConversation.mockResolvedValue(stored);
+    const spare = useChatStore.getState().activeTab();
+    await useChatStore.getState().loadConversation('c-9');
+    const state = useChatStore.getState();
+    expect(state.tabs).toHaveLength(1);
+    const tab = state.activeTab();
+    expect([tab.id, tab.conversationId, tab.title]).toEqual([spare.id, 'c-9', 'NVDA today']);
+    expect(tab.suggestions).toEqual(['Chart NVDA over 6 months']);
+    const answer = tab.messages[1];
+    expect(answer).toMatchObject({
+      role: 'assistant',
+      content: 'NVDA is up 1.2%.',
+      sources: [{ url: 'http://127.0.0.1:1/stocks/quote/NVDA', title: 'NVDA quote', publisher: 'Vask Markets' }],
+      metadata: { confidence: 'HIGH', followUpSuggestions: ['Compare NVDA with AMD'] },
+      cta: { action: 'open_asset', label: 'Open NVDA', labelEs: 'Abrir NVDA', symbol: 'NVDA' },
+      disclaimer: 'Informational purposes only — not investment advice.',
+    });
+    expect(answer?.toolSteps?.map((s) => [s.tool, s.status])).toEqual([
+      ['get_realtime_price', 'completed'],
+      ['get_news', 'interrupted'],
+    ]);
+    expect(tab.messages[0]).not.toHaveProperty('sources');
+  });
+
+  it.each([
+    ['a tab with a question', (s: ChatState) => s.sendMessage('How is AAPL?')],
+    ['a tab with a draft', (s: ChatState) => s.setDraft(s.activeTabId, 'half a question')],
+  ])('keeps %s and opens the conversation beside it', async (_case, touch) => {
+    const { useChatStore, transport } = await loadStore();
+    transport.fetchConversation.mockResolvedValue(stored);
+    await touch(useChatStore.getState());
+    const before = useChatStore.getState().activeTab();
+    useChatStore.getState().stopStreaming();
+    await useChatStore.getState().loadConversation('c-9');
+    const state = useChatStore.getState();
+    expect(state.tabs).toHaveLength(2);
+    expect(state.tabs[0]?.id).toBe(before.id);
+    expect(state.activeTab().conversationId).toBe('c-9');
   });
 });
 

@@ -8,6 +8,9 @@ import { mapChatFrame, startsChatAnswer } from '../protocol/frameMapper';
 import type { ChatRequest } from '../protocol/requestBody';
 import type { StreamEvent } from '../protocol/types';
 
+/** Waits before asking an unreachable server again; then the answer fails. */
+export const UNREACHABLE_RETRY_DELAYS_MS: readonly number[] = [500, 1000];
+
 export interface StreamHandlers {
   onEvent: (event: StreamEvent) => void;
   onError: (error: Error) => void;
@@ -40,7 +43,14 @@ export const apiChatTransport: ChatTransport = {
   },
   openStream(request, requestId, handlers, assertScope) {
     // The request-id header lets the server de-duplicate a retried question.
-    const options: StreamOptions = { mapFrame: mapChatFrame, startsAnswer: startsChatAnswer, headers: { 'X-Request-Id': requestId } };
+    // A server that cannot be reached fails the question within about two seconds; a stream that
+    // broke before its answer keeps the client's longer retries.
+    const options: StreamOptions = {
+      mapFrame: mapChatFrame,
+      startsAnswer: startsChatAnswer,
+      headers: { 'X-Request-Id': requestId },
+      unreachableRetryDelaysMs: UNREACHABLE_RETRY_DELAYS_MS,
+    };
     return apiClient.streamSSE(request.path, request.body, handlers.onEvent, handlers.onError, handlers.onEnd, assertScope, options);
   },
 };

@@ -1,5 +1,6 @@
 /** Server conversations: the history list entries and the messages of one conversation. */
 import { cutGraphemes } from '../../foundation/i18n/graphemes';
+import { readStoredAnswer } from '../protocol/storedAnswer';
 import type { ChatMessage } from './chatTypes';
 import { TITLE_LIMIT, newMessageId } from './tabFactory';
 
@@ -35,6 +36,8 @@ export interface ConversationDetail {
   id: string;
   title: string;
   messages: ChatMessage[];
+  /** The follow-up chips of the last answer. */
+  suggestions: string[];
 }
 
 /** A conversation's messages as chat messages: system entries dropped, questions and answers kept. */
@@ -44,18 +47,21 @@ export function readConversationDetail(reply: unknown, fallbackTitle: string): C
   for (const raw of Array.isArray(reply.messages) ? reply.messages : []) {
     if (!isRecord(raw) || raw.role === 'SYSTEM' || typeof raw.content !== 'string') continue;
     const created = typeof raw.createdAt === 'string' ? Date.parse(raw.createdAt) : NaN;
+    const role = raw.role === 'USER' ? 'user' : 'assistant';
     const message: ChatMessage = {
       id: typeof raw.id === 'string' && raw.id !== '' ? raw.id : newMessageId(),
-      role: raw.role === 'USER' ? 'user' : 'assistant',
+      role,
       content: raw.content,
       timestamp: Number.isNaN(created) ? Date.now() : created,
+      ...(role === 'assistant' ? readStoredAnswer(raw, raw.content) : {}),
     };
-    if (isRecord(raw.chartData)) message.chartData = raw.chartData;
     messages.push(message);
   }
   const first = messages[0] ? cutGraphemes(messages[0].content, TITLE_LIMIT).text : undefined;
   const title = typeof reply.title === 'string' && reply.title.trim() !== '' ? reply.title : first || fallbackTitle;
-  return { id: reply.id, title, messages };
+  const last = messages[messages.length - 1];
+  const suggestions = last?.role === 'assistant' ? (last.suggestions ?? []) : [];
+  return { id: reply.id, title, messages, suggestions };
 }
 
 /** The text a history row shows for a conversation. */

@@ -11,8 +11,14 @@ import { ANSWER_SCHEMA, rehypeFadeWords, rehypeRedactVendors, remarkHtmlAsText }
 import { expandRegionalNames } from '../answers/regionalNames';
 import { useReveal } from './useReveal';
 
+// rehype-highlight registers all its languages whenever a processor is set up, and react-markdown
+// sets one up on every render of every block; its transformer keeps no state, so one made at load
+// serves them all.
+const highlightCode = rehypeHighlight({ detect: false });
+const rehypeHighlightOnce = () => highlightCode;
+
 const REMARK = [remarkGfm, remarkHtmlAsText];
-const REHYPE = [[rehypeSanitize, ANSWER_SCHEMA], rehypeRedactVendors, [rehypeHighlight, { detect: false }]] as const;
+const REHYPE = [[rehypeSanitize, ANSWER_SCHEMA], rehypeRedactVendors, rehypeHighlightOnce] as const;
 const REHYPE_FADING = [...REHYPE, rehypeFadeWords] as const;
 
 function languageOf(className: string | undefined): string | null {
@@ -67,13 +73,20 @@ function useDisplayText(content: string): string {
   return useMemo(() => expandRegionalNames(content, getRegionalDisplayName), [content]);
 }
 
+/**
+ * Streaming or finished, the answer is drawn block by block: a block whose text did not change
+ * is never parsed again, so each frame of a stream parses only the growing last block, and the
+ * end of a stream redraws only that block instead of the whole answer.
+ */
 export function AnswerMarkdown({ content, streaming }: { content: string; streaming: boolean }): ReactNode {
   const text = useDisplayText(content);
   const shown = useReveal(text, streaming);
-  const blocks = useMemo(() => (streaming ? splitMarkdownBlocks(shown) : null), [streaming, shown]);
+  const blocks = useMemo(() => splitMarkdownBlocks(shown), [shown]);
   return (
     <div className="vask-answer text-[13px] leading-relaxed text-zinc-200">
-      {blocks ? blocks.map((block, i) => <Block key={i} text={block} fading={i === blocks.length - 1} />) : <Block text={shown} fading={false} />}
+      {blocks.map((block, i) => (
+        <Block key={i} text={block} fading={streaming && i === blocks.length - 1} />
+      ))}
     </div>
   );
 }

@@ -1,16 +1,45 @@
 /**
  * The strip of chat tabs above the messages, with new-chat and history buttons. The tab list
  * holds the tabs only (arrows move between them, Delete closes one); the buttons sit beside it.
- * The close cross on each tab is for the pointer: a tab may not contain another control.
+ * The close cross on each tab is for the pointer: a tab may not contain another control. When
+ * the tabs do not fit, the list scrolls and a menu beside it names the tabs it cuts off, so the
+ * "+" button always stays in reach.
  */
 import { useTranslation } from '../../foundation/i18n/useTranslation';
 import * as RadixTabs from '@radix-ui/react-tabs';
-import { History, Plus, X } from 'lucide-react';
-import { useEffect, useRef } from 'react';
+import { ChevronDown, History, Plus, X } from 'lucide-react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
 import { useShallow } from 'zustand/react/shallow';
 import { IconButton } from '../../ui';
+import { Menu, MenuItem } from '../../ui/Menu';
 import { useChatStore } from '../store/chatStore';
 import { FRESH_TAB_TITLE } from '../store/chatTypes';
+import { hiddenTabIds } from './tabOverflow';
+
+/** The ids of the tabs the list's visible window cuts off, kept up to date as it scrolls or resizes. */
+function useHiddenTabs(list: RefObject<HTMLDivElement | null>, layoutKey: string): { hidden: string[]; measure: () => void } {
+  const [hidden, setHidden] = useState<string[]>([]);
+  const measure = useCallback(() => {
+    const el = list.current;
+    if (!el) return;
+    const box = el.getBoundingClientRect();
+    const tabs = [...el.querySelectorAll<HTMLElement>('[data-tab-id]')].map((tab) => {
+      const r = tab.getBoundingClientRect();
+      return { id: tab.dataset.tabId ?? '', left: r.left, right: r.right };
+    });
+    const next = hiddenTabIds({ left: box.left, right: box.right }, tabs);
+    setHidden((prev) => (prev.length === next.length && prev.every((id, i) => id === next[i]) ? prev : next));
+  }, [list]);
+  useLayoutEffect(measure, [measure, layoutKey]);
+  useEffect(() => {
+    const el = list.current;
+    if (!el || typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(measure);
+    observer.observe(el);
+    return () => observer.disconnect();
+  }, [list, measure]);
+  return { hidden, measure };
+}
 
 export function ChatTabStrip() {
   const t = useTranslation();
@@ -19,6 +48,8 @@ export function ChatTabStrip() {
   const historyOpen = useChatStore((s) => s.historyOpen);
   const { switchTab, closeTab, newTab, toggleHistory } = useChatStore.getState();
   const activeRef = useRef<HTMLButtonElement>(null);
+  const listRef = useRef<HTMLDivElement>(null);
+  const { hidden, measure } = useHiddenTabs(listRef, `${entries.join('\u0001')}\u0002${activeTabId}`);
 
   useEffect(() => {
     activeRef.current?.scrollIntoView?.({ block: 'nearest', inline: 'nearest' });
@@ -27,7 +58,7 @@ export function ChatTabStrip() {
   return (
     <div className="flex h-9 shrink-0 items-stretch border-b border-edge bg-panel">
       <RadixTabs.Root value={activeTabId ?? ''} onValueChange={switchTab} activationMode="manual" className="flex min-w-0 flex-1 items-stretch">
-        <RadixTabs.List className="flex min-w-0 flex-1 items-stretch overflow-x-auto [scrollbar-width:none]">
+        <RadixTabs.List ref={listRef} onScroll={measure} className="flex min-w-0 flex-1 items-stretch overflow-x-auto [scrollbar-width:none] [&::-webkit-scrollbar]:hidden">
           {entries.map((entry) => {
             const [id = '', title = '', streaming] = entry.split('\u0000');
             const active = id === activeTabId;
@@ -37,6 +68,7 @@ export function ChatTabStrip() {
                 key={id}
                 value={id}
                 ref={active ? activeRef : undefined}
+                data-tab-id={id}
                 // The messages below are the panel of every tab; no tab points at a panel of its own.
                 aria-controls={undefined}
                 aria-keyshortcuts="Delete"
@@ -70,6 +102,22 @@ export function ChatTabStrip() {
           })}
         </RadixTabs.List>
       </RadixTabs.Root>
+      {hidden.length > 0 ? (
+        <Menu
+          testId="chat-tab-overflow"
+          trigger={<IconButton label={t('assistant.moreTabs')} icon={ChevronDown} iconClassName="h-3.5 w-3.5" className="shrink-0 rounded-none border-l border-edge px-1.5 text-subtle hover:text-ink" />}
+        >
+          {entries
+            .map((entry) => entry.split('\u0000'))
+            .filter(([id = '']) => hidden.includes(id))
+            .map(([id = '', title = '', streaming]) => (
+              <MenuItem key={id} onSelect={() => switchTab(id)} className="max-w-[260px]">
+                {streaming === '1' ? <span aria-hidden className="h-1.5 w-1.5 shrink-0 rounded-full bg-accent" /> : null}
+                <span className="truncate">{title === FRESH_TAB_TITLE ? t('assistant.newChat') : title}</span>
+              </MenuItem>
+            ))}
+        </Menu>
+      ) : null}
       <IconButton label={t('assistant.newChatTooltip')} icon={Plus} iconClassName="h-3.5 w-3.5" onClick={newTab} className="shrink-0 rounded-none px-2 text-subtle hover:text-ink" />
       <IconButton
         label={t('assistant.history')}

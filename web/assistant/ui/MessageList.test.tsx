@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useChatStore } from '../store/chatStore';
 import type { ChatMessage, ChatTab } from '../store/chatTypes';
 import { freshTab } from '../store/tabFactory';
@@ -21,6 +21,16 @@ function showTab(messages: ChatMessage[], overrides: Partial<ChatTab> = {}): Cha
   render(<MessageList tab={useChatStore.getState().activeTab()} />);
   return tab;
 }
+
+// jsdom lays nothing out: the list gets a window of 900 px, so every row of these short
+// conversations is inside it and drawn.
+const clientHeight = Object.getOwnPropertyDescriptor(HTMLElement.prototype, 'clientHeight');
+beforeAll(() => {
+  Object.defineProperty(HTMLElement.prototype, 'clientHeight', { configurable: true, get: () => 900 });
+});
+afterAll(() => {
+  if (clientHeight) Object.defineProperty(HTMLElement.prototype, 'clientHeight', clientHeight);
+});
 
 const openStream = vi.fn<ChatTransport['openStream']>(() => new AbortController());
 

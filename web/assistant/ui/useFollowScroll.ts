@@ -1,11 +1,10 @@
 /**
- * Keeps a scrolling list at its newest content unless the reader scrolled up: following stops
- * beyond 80 px from the bottom, and a "scroll to latest" button is due beyond 200 px.
+ * Keeps a scrolling list at its newest content unless the reader scrolled up (see followScroll):
+ * whenever the content's size changes while following, the list moves to the bottom. A new
+ * question or another tab always follows again.
  */
-import { useCallback, useEffect, useRef, useState, type RefObject } from 'react';
-
-const FOLLOW_WITHIN_PX = 80;
-const BUTTON_BEYOND_PX = 200;
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
+import { afterScroll, distanceFromBottom, LATEST_BUTTON_BEYOND_PX, resumeFollowing, type FollowState } from './followScroll';
 
 export interface FollowScroll {
   onScroll: () => void;
@@ -13,44 +12,49 @@ export interface FollowScroll {
   scrollToLatest: () => void;
 }
 
-export function useFollowScroll(container: RefObject<HTMLElement | null>, content: RefObject<HTMLElement | null>, resetKey: string): FollowScroll {
-  const following = useRef(true);
+/**
+ * `content` is the element whose size grows with the list; `followKey` changes whenever the list
+ * must jump to its newest content and follow it again (a tab switch, a question sent).
+ */
+export function useFollowScroll(container: RefObject<HTMLElement | null>, content: RefObject<HTMLElement | null>, followKey: string): FollowScroll {
+  const state = useRef<FollowState>({ following: true, lastTop: 0 });
   const [showLatestButton, setShowLatestButton] = useState(false);
 
-  const toBottom = useCallback((behavior: ScrollBehavior) => {
-    const el = container.current;
-    if (!el) return;
-    if (typeof el.scrollTo === 'function') el.scrollTo({ top: el.scrollHeight, behavior });
-    else el.scrollTop = el.scrollHeight;
-  }, [container]);
+  const toBottom = useCallback(
+    (behavior: ScrollBehavior) => {
+      const el = container.current;
+      if (!el) return;
+      state.current = resumeFollowing(el);
+      if (behavior === 'smooth' && typeof el.scrollTo === 'function') el.scrollTo({ top: el.scrollHeight, behavior });
+      else el.scrollTop = el.scrollHeight;
+    },
+    [container],
+  );
 
   const onScroll = useCallback(() => {
     const el = container.current;
     if (!el) return;
-    const distance = el.scrollHeight - el.scrollTop - el.clientHeight;
-    following.current = distance <= FOLLOW_WITHIN_PX;
-    setShowLatestButton(distance > BUTTON_BEYOND_PX);
+    state.current = afterScroll(state.current, el);
+    setShowLatestButton(distanceFromBottom(el) > LATEST_BUTTON_BEYOND_PX);
   }, [container]);
 
-  // A different tab starts at its newest message.
-  useEffect(() => {
-    following.current = true;
+  // Before paint, so the new question never flashes below the fold.
+  useLayoutEffect(() => {
     setShowLatestButton(false);
     toBottom('auto');
-  }, [resetKey, toBottom]);
+  }, [followKey, toBottom]);
 
   useEffect(() => {
     const el = content.current;
     if (!el || typeof ResizeObserver === 'undefined') return;
     const observer = new ResizeObserver(() => {
-      if (following.current) toBottom('auto');
+      if (state.current.following) toBottom('auto');
     });
     observer.observe(el);
     return () => observer.disconnect();
   }, [content, toBottom]);
 
   const scrollToLatest = useCallback(() => {
-    following.current = true;
     setShowLatestButton(false);
     toBottom('smooth');
   }, [toBottom]);

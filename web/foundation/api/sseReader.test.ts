@@ -126,6 +126,32 @@ describe('streamSSE', () => {
     expect(api.isNetworkFailure(outcome.errors[0])).toBe(true);
   });
 
+  it('with its own waits for an unreachable server, fails once they are used up', async () => {
+    const calls = installFetch(() => networkDown());
+    const outcome = open('/chat/stream', { q: 'hi' }, undefined, { startsAnswer, mapFrame, unreachableRetryDelaysMs: [500, 1000] });
+    await vi.advanceTimersByTimeAsync(499);
+    expect(streamCalls(calls)).toHaveLength(1);
+    await vi.advanceTimersByTimeAsync(1001);
+    expect(streamCalls(calls)).toHaveLength(3);
+    expect(outcome.errors).toHaveLength(1);
+    expect(api.isNetworkFailure(outcome.errors[0])).toBe(true);
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect(streamCalls(calls)).toHaveLength(3);
+  });
+
+  it('with its own waits for an unreachable server, still retries a stream that broke before the answer 3 s later', async () => {
+    let attempt = 0;
+    const calls = installFetch(() => {
+      attempt += 1;
+      if (attempt === 1) return streamed(['data: {"type":"processing"}\n\n'], { failWith: new TypeError('network error') });
+      return streamed([text('answer'), 'data: [DONE]\n\n']);
+    });
+    const outcome = open('/chat/stream', { q: 'hi' }, undefined, { startsAnswer, mapFrame, unreachableRetryDelaysMs: [500, 1000] });
+    await vi.advanceTimersByTimeAsync(3000);
+    expect(streamCalls(calls)).toHaveLength(2);
+    expect(outcome.frames.map((f) => f.type)).toEqual(['processing', 'text', 'done']);
+  });
+
   it('without a caller\'s rule, does not retry once any frame reached the caller', async () => {
     const calls = installFetch(() => streamed(['data: {"type":"processing"}\n\n'], { failWith: new TypeError('network error') }));
     const outcome = open('/chat/stream', { q: 'hi' }, undefined, {});

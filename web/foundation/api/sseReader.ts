@@ -28,6 +28,12 @@ export interface StreamOptions {
    * is not retried. Absent: every frame counts, so nothing delivered is ever delivered twice.
    */
   startsAnswer?: (frame: StreamFrame) => boolean;
+  /**
+   * The waits before trying again when a request got no answer at all (the server unreachable,
+   * the connection refused); the stream fails once they are used up. Absent: five retries 3 s
+   * apart, as for a failure before the answer began.
+   */
+  unreachableRetryDelaysMs?: readonly number[];
 }
 
 async function readFailure(response: Response): Promise<{ detail?: string; code?: string }> {
@@ -76,6 +82,7 @@ export function streamSSE(
   const extraHeaders = protectedHeadersRemoved(options.headers);
   const serialised = JSON.stringify(body ?? {});
   let answerStarted = false;
+  let unreachable = 0;
 
   const post = (): Promise<SentRequest> =>
     sendOnce((token) => {
@@ -123,8 +130,13 @@ export function streamSSE(
         }
       } catch (error) {
         if (controller.signal.aborted || isAbortError(error) || !isTransportError(error)) throw error;
-        if (attempt >= STREAM_MAX_ATTEMPTS) throw new NetworkFailureError(error);
-        await delay(STREAM_RETRY_DELAY_MS, controller.signal);
+        const wait = options.unreachableRetryDelaysMs
+          ? options.unreachableRetryDelaysMs[unreachable++]
+          : attempt < STREAM_MAX_ATTEMPTS
+            ? STREAM_RETRY_DELAY_MS
+            : undefined;
+        if (wait === undefined) throw new NetworkFailureError(error);
+        await delay(wait, controller.signal);
         continue;
       }
 

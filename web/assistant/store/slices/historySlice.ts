@@ -3,7 +3,21 @@ import { translate } from '../../../foundation/i18n/translate';
 import type { ChatOps } from '../chatOps';
 import { chatTransport } from '../chatTransport';
 import { readConversationDetail, readConversationList, type ConversationSummary } from '../conversations';
+import { FRESH_TAB_TITLE, type ChatTab } from '../chatTypes';
 import { freshTab } from '../tabFactory';
+
+/** A tab nothing was done in yet: no question, no conversation, no draft, no documents. */
+function isUntouched(tab: ChatTab): boolean {
+  return (
+    tab.title === FRESH_TAB_TITLE &&
+    tab.messages.length === 0 &&
+    tab.conversationId === null &&
+    !tab.isStreaming &&
+    tab.draft.text.trim() === '' &&
+    tab.pendingAttachments.length === 0 &&
+    tab.currentContext.length === 0
+  );
+}
 
 export interface HistorySlice {
   conversations: ConversationSummary[];
@@ -46,8 +60,15 @@ export function historySlice({ set, get }: ChatOps): Omit<HistorySlice, 'convers
         set({ activeTabId: already.id, historyOpen: false });
         return;
       }
-      const tab = freshTab({ conversationId, title: detail.title, messages: detail.messages });
-      set((state) => ({ tabs: [...state.tabs, tab], activeTabId: tab.id, historyOpen: false }));
+      const opened = freshTab({ conversationId, title: detail.title, messages: detail.messages, suggestions: detail.suggestions });
+      set((state) => {
+        // An untouched "New Chat" tab (the shown one first) takes the conversation instead of a new tab.
+        const active = state.tabs.find((t) => t.id === state.activeTabId);
+        const spare = active && isUntouched(active) ? active : state.tabs.find(isUntouched);
+        if (!spare) return { tabs: [...state.tabs, opened], activeTabId: opened.id, historyOpen: false };
+        const tab = { ...opened, id: spare.id };
+        return { tabs: state.tabs.map((t) => (t.id === spare.id ? tab : t)), activeTabId: tab.id, historyOpen: false };
+      });
     },
 
     async removeConversation(conversationId) {

@@ -2,6 +2,7 @@
  * Asking and answering: sending a question (or a retry, or a suggestion) as a new stream on the
  * active tab, applying the stream's events to its tab, and stopping streams.
  */
+import { isNetworkFailure } from '../../../foundation/api/errors';
 import { chatLocale } from '../../../foundation/i18n/aiLanguage';
 import { currentLocale } from '../../../foundation/i18n/localeStore';
 import { translate } from '../../../foundation/i18n/translate';
@@ -68,8 +69,12 @@ export function sendingSlice({ set, get, findTab, updateTab, stopTab }: ChatOps)
     if (!tab || tab.streamId !== streamId) throw new DOMException(STREAM_CLOSED, 'AbortError');
   };
 
-  /** Creates the tab's server conversation; a failure leaves the question to go without one. */
-  const ensureConversation = async (tabId: string, streamId: string): Promise<string | null> => {
+  /**
+   * Creates the tab's server conversation. A refusal leaves the question to go without one; a
+   * server that could not be reached at all is returned as `unreachable`, since the question
+   * could not reach it either.
+   */
+  const ensureConversation = async (tabId: string, streamId: string): Promise<string | null | { unreachable: unknown }> => {
     const tab = findTab(tabId);
     if (!tab) return null;
     if (tab.conversationId) return tab.conversationId;
@@ -77,8 +82,8 @@ export function sendingSlice({ set, get, findTab, updateTab, stopTab }: ChatOps)
       const id = await chatTransport().createConversation(scopeOf(tabId, streamId));
       if (id) updateTab(tabId, (t) => (t.conversationId ? t : { ...t, conversationId: id }));
       return findTab(tabId)?.conversationId ?? id;
-    } catch {
-      return null;
+    } catch (error) {
+      return isNetworkFailure(error) ? { unreachable: error } : null;
     }
   };
 
@@ -129,9 +134,15 @@ export function sendingSlice({ set, get, findTab, updateTab, stopTab }: ChatOps)
     }));
 
     const forceAgent = takeAgentHint(now);
-    const conversationId = useSearch ? null : await ensureConversation(tab.id, streamId);
+    const conversation = useSearch ? null : await ensureConversation(tab.id, streamId);
     const current = findTab(tab.id);
     if (!current || current.streamId !== streamId) return;
+    if (conversation !== null && typeof conversation === 'object') {
+      console.warn('[Vask:chat] the server cannot be reached; the question was not sent');
+      updateTab(tab.id, (t) => failAnswer(t, failureReason(conversation.unreachable, useSearch)));
+      return;
+    }
+    const conversationId = conversation;
 
     const request = buildChatRequest({
       history,
