@@ -27,7 +27,6 @@ export function str(value: unknown): string | null {
   return typeof value === 'string' ? value : null;
 }
 
-// eslint-disable-next-line no-control-regex
 const CONTROL = /[\u0000-\u001f\u007f-\u009f\u2028\u2029]+/g;
 
 /** A server text made fit to show: control characters and line breaks become spaces, vendors go. */
