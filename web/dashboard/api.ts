@@ -6,19 +6,10 @@ import { readMarketOverview, readPriceRefresh, readStockMap, type MarketOverview
 import { readDailyMovers, readMoverList, type DailyMovers, type MoverList } from './readers/movers';
 import { readMarketRegions, type MarketRegion } from './readers/regions';
 import { readCryptoSentiment, type CryptoSentiment } from './readers/sentiment';
+import { withQuery } from './logic/query';
 
 export type HeatmapMarket = 'sp500' | 'ibex35';
 
-/** A path with its query; empty values are left out. */
-export function withQuery(path: string, params: Record<string, string | number | undefined | null>): string {
-  const query = new URLSearchParams();
-  for (const [key, value] of Object.entries(params)) {
-    if (value === undefined || value === null || value === '') continue;
-    query.set(key, String(value));
-  }
-  const text = query.toString();
-  return text ? `${path}?${text}` : path;
-}
 
 export const dashboardApi = {
   marketOverview: async (): Promise<MarketOverview> => readMarketOverview(await apiClient.get('/dashboard/market-overview')),

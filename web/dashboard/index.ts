@@ -1,2 +1,2 @@
-/** The dashboard panel's public face (placeholder until its code lands). */
+/** The dashboard panel's public face. */
 export { dashboardPanel } from './panel';

@@ -1,5 +1,6 @@
 import { LayoutDashboard } from 'lucide-react';
 import type { PanelManifest } from '../foundation/panels/manifest';
+import { installFocusRecorder } from './grid/focusRequests';
 import { DASHBOARD_DICTIONARIES } from './i18n';
 
 /** The market dashboard: one panel, loaded with the main screen. */
@@ -24,3 +25,7 @@ export const dashboardPanel: PanelManifest = {
   ],
   texts: DASHBOARD_DICTIONARIES,
 };
+
+// The palette opens the Dashboard and asks for a view at once, before the panel's code mounts:
+// keep the last request for the panel (this module loads with the main screen).
+installFocusRecorder();

@@ -3,7 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { Button, Popover } from '../../ui';
 import { podForWidget } from '../logic/quickPrompts';
-import { pageChat } from './chatHandOff';
+import { loadPageChat } from './chatHandOff';
 import { sendQuickPrompt } from './sendQuickPrompt';
 
 export const AI_MENU_OPEN_CLASS = 'widget-ai-menu-open';
@@ -53,7 +53,8 @@ export function WidgetAiBadge({ widgetId, widgetTitle, contextBlock }: { widgetI
               className={`flex w-full flex-col items-start rounded px-2 py-1.5 text-left hover:bg-white/[0.06] ${option.recommended ? 'bg-accent/[0.07]' : ''}`}
               onClick={() => {
                 setOpen(false);
-                sendQuickPrompt(option.id, { widgetId, widgetTitle, contextBlock: option.usesHeatmapState ? contextBlock?.() : undefined }, pageChat);
+                const input = { widgetId, widgetTitle, contextBlock: option.usesHeatmapState ? contextBlock?.() : undefined };
+                void loadPageChat().then((chat) => sendQuickPrompt(option.id, input, chat));
               }}
             >
               <span className="flex items-center gap-1.5 text-xs font-medium text-ink">

@@ -41,9 +41,3 @@ export function createMoversCache(load: (path: string) => Promise<unknown>, opti
   });
 }
 
-/** Exchange filter values to the server's codes. */
-export const MOVER_EXCHANGE_CODES: Readonly<Record<string, string>> = { NYSE: 'US', NASDAQ: 'US', OTHER: 'US', IBEX: 'MC', DAX: 'XETRA', EURONEXT: 'PA' };
-
-export function exchangeCode(filter: string): string | undefined {
-  return MOVER_EXCHANGE_CODES[filter.toUpperCase()];
-}
