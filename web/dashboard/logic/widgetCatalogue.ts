@@ -19,17 +19,17 @@ const at = (x: number, y: number, w: number, h: number, minW: number, minH: numb
 
 export const WIDGET_CATALOGUE: readonly CatalogueEntry[] = [
   { id: 'macro-dashboard', defaultLayout: at(0, 0, 12, 10, 6, 6) },
-  { id: 'indices', defaultLayout: at(0, 10, 12, 5, 6, 4) },
-  { id: 'global-markets', defaultLayout: at(8, 28, 4, 11, 3, 5), shippedIn: '2026-05-14' },
-  { id: 'stocks', defaultLayout: at(0, 15, 5, 7, 3, 5) },
-  { id: 'commodities-forex', defaultLayout: at(5, 15, 3, 7, 3, 4) },
-  { id: 'movers', defaultLayout: at(8, 15, 4, 13, 3, 6) },
-  { id: 'crypto', defaultLayout: at(5, 22, 3, 6, 2, 4) },
-  { id: 'sectors', defaultLayout: at(0, 22, 5, 6, 4, 6) },
-  { id: 'market-breadth', defaultLayout: at(0, 39, 4, 6, 2, 4) },
-  { id: 'tv-widgets', defaultLayout: at(0, 28, 8, 11, 4, 8), transparent: true },
-  { id: 'treasury-yields', defaultLayout: at(4, 39, 4, 6, 2, 5) },
-  { id: 'crypto-fear-greed', defaultLayout: at(8, 39, 4, 6, 2, 5) },
+  { id: 'indices', defaultLayout: at(0, 10, 12, 8, 6, 4) },
+  { id: 'global-markets', defaultLayout: at(8, 31, 4, 11, 3, 5), shippedIn: '2026-05-14' },
+  { id: 'stocks', defaultLayout: at(0, 18, 5, 7, 3, 5) },
+  { id: 'commodities-forex', defaultLayout: at(5, 18, 3, 7, 3, 4) },
+  { id: 'movers', defaultLayout: at(8, 18, 4, 13, 3, 6) },
+  { id: 'crypto', defaultLayout: at(5, 25, 3, 6, 2, 4) },
+  { id: 'sectors', defaultLayout: at(0, 25, 5, 6, 4, 6) },
+  { id: 'market-breadth', defaultLayout: at(0, 42, 4, 6, 2, 4) },
+  { id: 'tv-widgets', defaultLayout: at(0, 31, 8, 11, 4, 8), transparent: true },
+  { id: 'treasury-yields', defaultLayout: at(4, 42, 4, 6, 2, 5) },
+  { id: 'crypto-fear-greed', defaultLayout: at(8, 42, 4, 6, 2, 5) },
 ];
 
 export const CATALOGUE_IDS: ReadonlySet<string> = new Set(WIDGET_CATALOGUE.map((w) => w.id));

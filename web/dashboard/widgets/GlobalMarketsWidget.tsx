@@ -34,8 +34,8 @@ function SessionLine({ session, now, indent }: { session: MarketSession; now: nu
         {session.label}
       </span>
       <span className={cx(NUM, 'text-[10px] text-subtle')}>{localTime(session.timezone, now)}</span>
-      <span className={cx('ml-auto truncate', STATUS_TEXT[key])}>{label}</span>
-      <span className={cx(NUM, 'w-16 text-right text-[10px] text-subtle')}>{countdown}</span>
+      <span className={cx('ml-auto truncate whitespace-nowrap', STATUS_TEXT[key])}>{label}</span>
+      <span className={cx(NUM, 'w-20 whitespace-nowrap text-right text-[10px] text-subtle')}>{countdown}</span>
     </div>
   );
 }

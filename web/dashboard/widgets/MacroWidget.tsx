@@ -25,10 +25,11 @@ function Rows({ rows }: { rows: readonly MacroRow[] }) {
     <>
       {rows.map((row) => (
         <div key={row.symbol} className="flex items-center gap-1.5 px-2 py-px text-[11px]">
-          <span className="w-16 truncate text-zinc-300">{row.label}</span>
-          <span className={cx(NUM, 'flex-1 text-right text-ink')}>
+          <span className="min-w-0 flex-1 truncate text-zinc-300" title={row.label}>
+            {row.label}
+          </span>
+          <span className={cx(NUM, 'text-right text-ink')} title={row.unit ?? undefined}>
             {formatPlain(row.price, macroDigits(row.price))}
-            {row.unit && <span className="ml-0.5 text-[9px] text-subtle">{row.unit}</span>}
           </span>
           {row.spark5d.length >= 2 ? (
             <Sparkline points={row.spark5d} up={row.changePct >= 0} width={40} height={12} />
@@ -80,7 +81,7 @@ export function MacroWidget() {
           <YieldCurve rates={tenors.map((x) => x.yield)} inverted={data.yieldCurve.inverted} inset={0.06} />
           {data.yieldCurve.spread2s10s !== null && (
             <p className={cx(NUM, 'px-2 text-[10px]', data.yieldCurve.inverted ? 'text-red-400' : 'text-zinc-300')}>
-              2s10s {basisPoints(data.yieldCurve.spread2s10s / 100)}
+              2s10s {basisPoints(data.yieldCurve.spread2s10s)}
               {data.yieldCurve.inverted && <span className="ml-1 font-semibold">INV</span>}
             </p>
           )}
