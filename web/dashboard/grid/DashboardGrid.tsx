@@ -6,9 +6,14 @@ import { compactLayout } from '../logic/compaction';
 import { GRID_BREAKPOINTS, GRID_COLUMNS, GRID_MARGIN, GRID_PADDING, GRID_ROW_HEIGHT, type Breakpoint, type DashboardLayouts, type LayoutItem } from '../logic/layoutTypes';
 import { DRAG_HANDLE_CLASS } from './WidgetFrame';
 
+/**
+ * Items are free while dragged (the grid pushes nothing along the way, which would leave every
+ * item it passed pushed down for good); the layout store compacts the dropped layout with the
+ * one rule, so a drop that lands on other widgets moves them down just once.
+ */
 const downOnlyCompactor: Compactor = {
   type: null,
-  allowOverlap: false,
+  allowOverlap: true,
   compact: (layout) => compactLayout(layout as readonly LayoutItem[]) as unknown as Layout,
 };
 

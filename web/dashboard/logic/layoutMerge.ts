@@ -136,7 +136,11 @@ function sameItem(a: LayoutItem, b: LayoutItem): boolean {
 export function shouldSaveChange(next: readonly LayoutItem[], current: readonly LayoutItem[], cols: number): boolean {
   if (next.some((item) => item.x + item.w > cols)) return false;
   if (next.length !== current.length) return true;
-  return next.some((item, index) => !sameItem(item, current[index]!));
+  const byId = new Map(current.map((item) => [item.i, item]));
+  return next.some((item) => {
+    const before = byId.get(item.i);
+    return !before || !sameItem(item, before);
+  });
 }
 
 /** Only the grid's fields, without the extras a grid component adds to its items. */

@@ -4,12 +4,14 @@
  * A failed write keeps the layout in memory.
  */
 import { create, type StoreApi, type UseBoundStore } from 'zustand';
+import { compactLayout } from '../logic/compaction';
 import { defaultLayouts } from '../logic/defaultLayouts';
 import {
   chooseLayout,
   hideWidget,
   layoutsForSaving,
   parseStoredLayouts,
+  plainItems,
   readLayouts,
   replaceBreakpoint,
   shouldSaveChange,
@@ -79,8 +81,9 @@ export function createLayoutStore(deps: { persistence: LayoutPersistence; worksp
       },
       gridChanged(breakpoint, items) {
         const current = get().layouts[breakpoint];
-        if (!shouldSaveChange(items, current, GRID_COLUMNS[breakpoint])) return;
-        save(replaceBreakpoint(get().layouts, breakpoint, items));
+        const compacted = compactLayout(plainItems(items));
+        if (!shouldSaveChange(compacted, current, GRID_COLUMNS[breakpoint])) return;
+        save(replaceBreakpoint(get().layouts, breakpoint, compacted));
       },
       hide: (id) => save(hideWidget(get().layouts, id)),
       show: (id) => save(showWidget(get().layouts, id, widgets)),
