@@ -34,6 +34,8 @@ describe('market dashboard', { timeout: 180_000 }, () => {
   it('shows live numbers and heatmaps, opens a tile, and keeps a dragged and a removed widget across a reload', async () => {
     const { context, page } = await newPage(env.browser, { viewport: { width: 1600, height: 1000 } });
     await openDashboard(page);
+    const keeper = await keepSession(context);
+    await page.bringToFront();
 
     const spy = page.getByTestId('index-card-SPY');
     await spy.waitFor({ timeout: 20000 });
@@ -75,7 +77,6 @@ describe('market dashboard', { timeout: 180_000 }, () => {
     await page.getByRole('button', { name: 'Remove', exact: true }).click();
     await page.locator('[data-grid-id="crypto"]').waitFor({ state: 'detached' });
 
-    const keeper = await keepSession(context);
     await page.reload();
     await waitForGate(page, 'main-shell');
     await page.waitForSelector('[data-testid="dashboard"] [data-grid-id="movers"]', { timeout: 20000 });
