@@ -2,8 +2,16 @@
 
 export const DASH = '—';
 
-const grouped = (value: number, digits: number) =>
-  value.toLocaleString('en-US', { minimumFractionDigits: digits, maximumFractionDigits: digits });
+// One formatter per precision: building an Intl formatter costs far more than using one.
+const groupedFormats = new Map<number, Intl.NumberFormat>();
+const grouped = (value: number, digits: number) => {
+  let format = groupedFormats.get(digits);
+  if (!format) {
+    format = new Intl.NumberFormat('en-US', { minimumFractionDigits: digits, maximumFractionDigits: digits });
+    groupedFormats.set(digits, format);
+  }
+  return format.format(value);
+};
 
 const CURRENCY_SIGNS: Readonly<Record<string, string>> = { USD: '$', EUR: '€', GBP: '£', JPY: '¥', CHF: 'CHF ', HKD: 'HK$', BRL: 'R$', KRW: '₩', TWD: 'NT$' };
 

@@ -77,6 +77,7 @@ export function MoversWidget() {
   const rows = useMemo(() => (view ? sortMovers(filterBySector(view.rows, sectors), sortKey, sort?.descending ?? true) : []), [view, sectors, sortKey, sort]);
   const clickSort = (key: SortKey) => setSort((s) => (s?.key === key ? { key, descending: !s.descending } : { key, descending: firstSortDescending(key) }));
   const setTab = (tab: MoverTab) => setQuery((q) => ({ ...q, tab }));
+  const exchangeLabel = (ex: string) => (ex === 'ALL' ? t('dashboard.movers.all') : ex === 'EURONEXT' ? 'Euronext' : ex === 'OTHER' ? t('dashboard.movers.other') : ex);
 
   const columns: { key: SortKey; label: string; className?: string }[] = [
     { key: 'symbol', label: t('dashboard.movers.col.symbol') },
@@ -125,10 +126,10 @@ export function MoversWidget() {
             </Button>
           ))}
         <span className="flex-1" />
-        <Menu trigger={<Button variant="bare" className="rounded border border-edge px-1.5 text-muted hover:text-ink" aria-label={t('dashboard.movers.exchange')}>{query.exchange === 'ALL' ? t('dashboard.movers.all') : query.exchange === 'EURONEXT' ? 'Euronext' : query.exchange === 'OTHER' ? t('dashboard.movers.other') : query.exchange}</Button>}>
+        <Menu trigger={<Button variant="bare" className="rounded border border-edge px-1.5 text-muted hover:text-ink" aria-label={`${t('dashboard.movers.exchange')}: ${exchangeLabel(query.exchange)}`}>{exchangeLabel(query.exchange)}</Button>}>
           {EXCHANGES.map((ex) => (
             <MenuItem key={ex} onSelect={() => setQuery((q) => ({ ...q, exchange: ex }))}>
-              {ex === 'ALL' ? t('dashboard.movers.all') : ex === 'EURONEXT' ? 'Euronext' : ex === 'OTHER' ? t('dashboard.movers.other') : ex}
+              {exchangeLabel(ex)}
             </MenuItem>
           ))}
         </Menu>
