@@ -77,7 +77,8 @@ const market::Venue& stockExchangeQuery(const http::RequestContext& ctx) {
   const std::string code = raw ? text::toUpper(text::trim(*raw)) : "";
   if (code.empty()) return *market::findVenue("US");
   const market::Venue* venue = market::findVenue(code);
-  if (!venue || !listsStocks(*venue)) throw ApiError::badRequest("Unknown exchange");
+  if (!venue || !listsStocks(*venue))
+    throw ApiError::badRequest("exchange must be a stock exchange code such as US, XETRA, MC, LSE, PA or HK");
   return *venue;
 }
 

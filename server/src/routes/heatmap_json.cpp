@@ -17,7 +17,7 @@ json heatmapTileJson(const mk::Quote& q) {
   return {{"symbol", a.symbol},
           {"name", a.name},
           {"sector", coin || a.sector.empty() ? json(nullptr) : json(a.sector)},
-          {"marketCap", q.marketCap > 0 ? json(q.marketCap) : json(nullptr)},
+          {"marketCap", q.marketCap > 0 ? json(std::llround(q.marketCap)) : json(nullptr)},
           {"price", q.price},
           {"changePct", q.changePercent},
           {"changePctIntraday", q.open > 0 ? json(mk::roundTo(100.0 * (q.price / q.open - 1.0), 4)) : json(nullptr)},

@@ -60,7 +60,7 @@ void registerDashboardRoutes(http::Router& router, AppContext& app) {
                          {"valueClassification", market::fearGreedBand(s.index)},
                          {"timestamp", asOf}}},
                        {"btcDominance", market::roundTo(s.btcDominance, 2)},
-                       {"totalMarketCap", std::round(s.totalMarketCap)},
+                       {"totalMarketCap", std::llround(s.totalMarketCap)},
                        {"marketCapChangePct24h", market::roundTo(s.dayChangePercent, 4)},
                        {"asOf", asOf}});
   });
