@@ -73,6 +73,16 @@ const SCREENS = [
   },
   { name: 'main screen with an answer', reach: mainWithAnswer },
   {
+    name: 'market dashboard with data and heatmap',
+    async reach(page) {
+      await registerThroughUi(page, 'a11y-dash');
+      await page.getByTestId('index-card-SPY').waitFor({ timeout: 20000 });
+      await page.locator('[data-testid="sector-heatmap-tiles"] [data-symbol]').first().waitFor({ timeout: 20000 });
+      await page.getByTestId('ai-badge-movers').click();
+      await page.getByRole('button', { name: /Market Internals Read/ }).waitFor({ timeout: 5000 });
+    },
+  },
+  {
     name: 'palette open',
     async reach(page) {
       await mainWithAnswer(page);

@@ -1,18 +1,25 @@
-/** Stand-in until the panel's own code lands: it names the layout in force. */
-import { useLayoutInForceText } from '../desks';
+/**
+ * The Dashboard panel. The panel itself is light and comes with the main screen; the grid, its
+ * widgets and their data code load as one chunk behind it.
+ */
+import { lazy, Suspense } from 'react';
+import { useTranslation } from '../foundation/i18n/useTranslation';
 import type { PanelContentProps } from '../foundation/panels/panelProps';
-import { PanelComing } from '../foundation/panels/PanelComing';
+import { Spinner } from '../ui';
+
+const DashboardView = lazy(() => import('./DashboardView'));
 
 export default function DashboardPanel(_props: PanelContentProps) {
-  const layout = useLayoutInForceText();
+  const t = useTranslation();
   return (
-    <div className="flex h-full flex-col bg-canvas">
-      <p data-testid="dashboard-layout" className="px-4 pt-3 text-xs font-medium text-muted">
-        {layout}
-      </p>
-      <div className="min-h-0 flex-1">
-        <PanelComing labelKey="tabs.dashboard" />
-      </div>
-    </div>
+    <Suspense
+      fallback={
+        <div className="flex h-full items-center justify-center bg-canvas" role="status">
+          <Spinner label={t('dashboard.loading')} />
+        </div>
+      }
+    >
+      <DashboardView />
+    </Suspense>
   );
 }

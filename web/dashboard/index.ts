@@ -1,4 +1,4 @@
-/** The dashboard panel's public face (placeholder until its code lands). */
+/** The dashboard panel's public face. */
 export { dashboardPanel } from './panel';
 export {
   deriveLayouts,

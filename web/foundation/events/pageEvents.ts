@@ -31,7 +31,11 @@ export interface PageEventMap {
   'vask:focus-asset-section': { symbol: string; section: string };
   'vask:prefill-asset-note': { symbol: string; content: string };
   'vask:focus-dashboard-view': { view: string };
-  'vask:focus-widget': { widget: string };
+  'vask:focus-widget': { widget: string; market?: string };
+  /** Scrolls a dashboard widget to the centre and spotlights it. */
+  'vask:scroll-to-widget': { id: string };
+  /** Replaces the dashboard layout unless a workspace is active. */
+  'vask:apply-template-layout': { layouts: unknown };
   'vask:open-template-picker': undefined;
   /** Switches to the desk best matching the name ("/ws <name>"). */
   'vask:switch-workspace': { name: string };

@@ -5,8 +5,13 @@
  */
 
 export type PaletteFeature =
-  /** Dashboard views and widgets that the palette can focus. */
-  | 'dashboardFocus'
+  /** Dashboard views and widgets the palette can focus, one per target. */
+  | 'dashboardWei'
+  | 'dashboardHeatmap'
+  | 'dashboardMovers'
+  | 'dashboardEco'
+  | 'dashboardEnergy'
+  | 'dashboardOnchain'
   /** Layout templates and the template picker. */
   | 'templates'
   /** The watchlist quick-add. */
@@ -16,7 +21,12 @@ export type PaletteFeature =
   /** The alert composer. */
   | 'alertComposer';
 
-export const LANDED_FEATURES: ReadonlySet<PaletteFeature> = new Set<PaletteFeature>(['templates']);
+export const LANDED_FEATURES: ReadonlySet<PaletteFeature> = new Set<PaletteFeature>([
+  'templates',
+  'dashboardWei',
+  'dashboardHeatmap',
+  'dashboardMovers',
+]);
 
 export function hasLanded(feature: PaletteFeature | undefined, landed: ReadonlySet<PaletteFeature> = LANDED_FEATURES): boolean {
   return feature === undefined || landed.has(feature);

@@ -47,7 +47,8 @@ export function ShortcutSheet() {
           </div>
           <IconButton label={t('system.close')} icon={X} onClick={close} noTitle />
         </header>
-        <div className="grid flex-1 grid-cols-2 gap-x-8 gap-y-4 overflow-y-auto px-4 py-3">
+        {/* Focusable, so a list taller than the sheet can be scrolled from the keyboard. */}
+        <div tabIndex={0} className="grid flex-1 grid-cols-2 gap-x-8 gap-y-4 overflow-y-auto px-4 py-3">
           {sections.length === 0 && <p className="col-span-2 py-6 text-center text-xs text-muted">{t('shortcuts.noMatch', { query })}</p>}
           {sections.map((section) => (
             <section key={section.id}>

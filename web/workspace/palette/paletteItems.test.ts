@@ -1,12 +1,12 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { Translate, TranslationParams } from '../../foundation/i18n/translate';
 import { translateIn } from '../../foundation/i18n/translate';
-import type { PaletteFeature } from '../../foundation/panels/features';
+import { LANDED_FEATURES, type PaletteFeature } from '../../foundation/panels/features';
 import { globalCommands } from './globalCommands';
 import { buildPaletteItems, commandFamily, resolveRecent, type PaletteContext, type PaletteEffects } from './paletteItems';
 import type { PaletteRecent } from './recents';
 
-const ALL_FEATURES: ReadonlySet<PaletteFeature> = new Set(['dashboardFocus', 'templates', 'watchlistQuickAdd', 'assetNotes', 'alertComposer']);
+const ALL_FEATURES: ReadonlySet<PaletteFeature> = new Set(['dashboardWei', 'dashboardHeatmap', 'dashboardMovers', 'dashboardEco', 'dashboardEnergy', 'dashboardOnchain', 'templates', 'watchlistQuickAdd', 'assetNotes', 'alertComposer']);
 
 function context(over: Partial<PaletteContext> = {}): PaletteContext & { effects: { [K in keyof PaletteEffects]: ReturnType<typeof vi.fn> } } {
   const effects = {
@@ -74,6 +74,24 @@ describe('buildPaletteItems', () => {
     expect(labels('ECO', ctx)).not.toContain('Economic Calendar');
     expect(labels('/alert AAPL > 1', ctx)).toEqual([]);
     expect(buildPaletteItems('/help', ctx)[0]?.helpLines).toEqual([{ syntax: '/help', description: 'Show this cheat sheet' }]);
+  });
+
+  it('opens the dashboard focus commands whose widgets are built and keeps the others out', () => {
+    const ctx = context({ landed: LANDED_FEATURES });
+    for (const [query, label] of [
+      ['WEI', 'World Equity Index Dashboard'],
+      ['HEATMAP', 'Sector Heatmap'],
+      ['MOVERS', 'Movers Panel'],
+    ]) {
+      expect(labels(query!, ctx)).toContain(label);
+    }
+    for (const [query, label] of [
+      ['ECO', 'Economic Calendar'],
+      ['ENERGY', 'Energy Panel'],
+      ['ONCHAIN', 'On-Chain Panel'],
+    ]) {
+      expect(labels(query!, ctx)).not.toContain(label);
+    }
   });
 
   it('lists recents before the suggestions for an empty query', () => {
