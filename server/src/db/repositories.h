@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chat/chat_store.h"
+#include "db/watchlist_repository.h"
 #include "util/json.h"
 
 namespace vask::db {
@@ -212,8 +213,10 @@ struct Repositories {
   std::unique_ptr<TelemetryRepository> telemetry;
   std::unique_ptr<IdentityRepository> identities;
   std::unique_ptr<chat::ChatStore> chats;
+  std::unique_ptr<WatchlistRepository> watchlists;
 };
 
 Repositories makeSqliteRepositories(Database& db);
+std::unique_ptr<WatchlistRepository> makeSqliteWatchlistRepository(Database& db);
 
 }  // namespace vask::db

@@ -74,5 +74,7 @@ void registerFilingRoutes(http::Router& router, AppContext& app);
 void registerMacroRoutes(http::Router& router, AppContext& app);
 // Chat streams and conversations; adds its own test hooks.
 void registerChatRoutes(http::Router& router, AppContext& app);
+// The user's watchlists, their items and order, and the folder tree.
+void registerWatchlistRoutes(http::Router& router, AppContext& app);
 
 }  // namespace vask::routes
