@@ -2,7 +2,8 @@
  * Merging a server read into the local lists. The server's lists are taken by id; a list whose
  * local copy has seen a newer revision keeps the local copy; lists only this page knows ("local-"
  * ids, lists the queue is creating) are kept; the queue is replayed on top; the result never has
- * fewer than one list.
+ * fewer than one list. An empty local list that nothing is creating (the stand-in used before
+ * the first read) is dropped.
  */
 import { groupFromServer } from './readers';
 import { pendingListIds, replayOps, type WatchlistOp } from './outbox';
@@ -39,7 +40,9 @@ export function mergeServerLists({ server, local, outbox }: MergeInput): Watchli
   const creating = pendingListIds(outbox);
   for (const group of local) {
     if (serverIds.has(group.id)) continue;
-    if (isLocalId(group.id) || creating.has(group.id)) merged.push(group);
+    // An empty stand-in ("local-main" before the first read) gives way to the server's lists.
+    const holdsSomething = group.symbols.length > 0 || group.pendingSync === true;
+    if (creating.has(group.id) || (isLocalId(group.id) && holdsSomething)) merged.push(group);
   }
   const result = replayOps(merged, outbox);
   return result.length > 0 ? result : [fallbackList()];

@@ -12,7 +12,8 @@ export type WatchlistOp =
   | { kind: 'renameList'; key: string; listId: string; name: string }
   | { kind: 'deleteList'; key: string; listId: string }
   | { kind: 'addItem'; key: string; listId: string; symbol: string; type: AssetType; name?: string }
-  | { kind: 'removeItem'; key: string; listId: string; symbol: string }
+  /** `itemId` when known at the time of the removal (the list forgets it at once). */
+  | { kind: 'removeItem'; key: string; listId: string; symbol: string; itemId?: string }
   | { kind: 'setOrder'; key: string; listId: string; symbols: string[] };
 
 type OpBody = WatchlistOp extends infer O ? (O extends WatchlistOp ? Omit<O, 'key'> : never) : never;
@@ -119,12 +120,16 @@ export function diffSymbols(
   current: WatchlistItem[],
   target: WatchlistItem[],
   newKey: () => string,
+  itemIds: Record<string, string> = {},
 ): WatchlistOp[] {
   const wanted = new Set(target.map((t) => t.symbol));
   const had = new Set(current.map((c) => c.symbol));
   const ops: WatchlistOp[] = [];
   for (const item of current)
-    if (!wanted.has(item.symbol)) ops.push({ kind: 'removeItem', key: newKey(), listId, symbol: item.symbol });
+    if (!wanted.has(item.symbol)) {
+      const itemId = itemIds[item.symbol];
+      ops.push({ kind: 'removeItem', key: newKey(), listId, symbol: item.symbol, ...(itemId ? { itemId } : {}) });
+    }
   for (const item of target)
     if (!had.has(item.symbol))
       ops.push({ kind: 'addItem', key: newKey(), listId, symbol: item.symbol, type: item.type, name: item.name });

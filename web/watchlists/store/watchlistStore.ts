@@ -142,6 +142,9 @@ export function createWatchlistStore(deps: WatchlistStoreDeps): UseBoundStore<St
   let completedOps = 0;
   let flushing = false;
   let flushAgain = false;
+  /** A server read was dropped because a change finished meanwhile: read again after the flush. */
+  let refreshWanted = false;
+  let running: Promise<void> | null = null;
   let folderTimer: unknown = null;
   let folderEtag: string | null = null;
   let pendingFolderOps: FolderOp[] = [];
@@ -289,7 +292,7 @@ export function createWatchlistStore(deps: WatchlistStoreDeps): UseBoundStore<St
             return true;
           }
           case 'removeItem': {
-            let itemId = readItemIdFromStorage(op.listId, op.symbol);
+            let itemId = op.itemId ?? readItemIdFromStorage(op.listId, op.symbol);
             if (itemId === null) {
               // Added by another window or before the id came back: ask the server.
               const lists = await api.readAll();
@@ -404,7 +407,8 @@ export function createWatchlistStore(deps: WatchlistStoreDeps): UseBoundStore<St
       if (get().generation !== generation || lists === null) return;
       // A change confirmed while this read was on its way may be missing from it: read again later.
       if (mark !== completedOps || flushing) {
-        flushAgain = true;
+        refreshWanted = true;
+        if (!running) void get().flush();
         return;
       }
       const merged = mergeServerLists({ server: lists, local: get().watchlists, outbox: readOutboxNow() });
@@ -418,6 +422,13 @@ export function createWatchlistStore(deps: WatchlistStoreDeps): UseBoundStore<St
 
       async loadWatchlist() {
         void get().loadFolders();
+        // Lists that only this page has (older versions kept them locally) are created now.
+        const unsent = get().watchlists.filter((g) => isLocalId(g.id) && g.symbols.length > 0);
+        for (const group of unsent) {
+          const create = promotionOps(group);
+          if (create.length === 0) continue;
+          enqueue([...create, ...group.symbols.map((s) => makeOp({ kind: 'addItem', listId: group.id, symbol: s.symbol, type: s.type, name: s.name }, deps.newKey()))]);
+        }
         set({ watchlistLoading: true });
         try {
           await refreshFromServer();
@@ -574,7 +585,12 @@ export function createWatchlistStore(deps: WatchlistStoreDeps): UseBoundStore<St
           return { ...g, symbols: g.symbols.filter((s) => !gone.has(s.symbol)), itemIdMap };
         });
         if (listNeedsOps(group))
-          enqueue(removed.map((s) => makeOp({ kind: 'removeItem', listId: group.id, symbol: s.symbol }, deps.newKey())));
+          enqueue(
+            removed.map((s) => {
+              const itemId = group.itemIdMap[s.symbol];
+              return makeOp({ kind: 'removeItem', listId: group.id, symbol: s.symbol, ...(itemId ? { itemId } : {}) }, deps.newKey());
+            }),
+          );
       },
 
       setSymbols(symbols, listIdOrName) {
@@ -591,7 +607,7 @@ export function createWatchlistStore(deps: WatchlistStoreDeps): UseBoundStore<St
           if (!symbol || target.some((t) => t.symbol === symbol)) continue;
           target.push(known.get(symbol) ?? { symbol, name: symbol, type: inferAssetType(symbol) });
         }
-        const ops = diffSymbols(group.id, group.symbols, target, deps.newKey);
+        const ops = diffSymbols(group.id, group.symbols, target, deps.newKey, group.itemIdMap);
         const itemIdMap = Object.fromEntries(Object.entries(group.itemIdMap).filter(([s]) => target.some((t) => t.symbol === s)));
         updateGroup(group.id, (g) => ({ ...g, symbols: target, itemIdMap }));
         if (ops.length === 0) return;
@@ -628,7 +644,7 @@ export function createWatchlistStore(deps: WatchlistStoreDeps): UseBoundStore<St
           const itemIdMap = Object.fromEntries(Object.entries(before.itemIdMap).filter(([s]) => symbols.some((x) => x.symbol === s)));
           next.push({ ...before, name: listName, symbols, itemIdMap });
           if (before.name !== listName) ops.push(makeOp({ kind: 'renameList', listId: before.id, name: listName }, deps.newKey()));
-          ops.push(...diffSymbols(before.id, before.symbols, symbols, deps.newKey));
+          ops.push(...diffSymbols(before.id, before.symbols, symbols, deps.newKey, before.itemIdMap));
         }
         commit(next, keepActive(next, activeId));
         enqueue(ops);
@@ -692,26 +708,34 @@ export function createWatchlistStore(deps: WatchlistStoreDeps): UseBoundStore<St
         changeFolders({ kind: 'toggle', id });
       },
 
-      async flush() {
-        if (flushing) {
+      flush() {
+        if (running) {
           flushAgain = true;
-          return;
+          return running;
         }
-        flushing = true;
         const generation = get().generation;
-        try {
-          await deps.withSyncLock(() => runFlush(generation));
-        } catch {
-          /* the queue stays for the next flush */
-        } finally {
-          flushing = false;
-        }
-        if (get().generation === generation) set({ pendingOps: readOutboxNow().length });
-        if (flushAgain && get().generation === generation) {
-          flushAgain = false;
-          if (readOutboxNow().length > 0) void get().flush();
-          else void get().refreshPrices();
-        }
+        running = (async () => {
+          do {
+            flushAgain = false;
+            flushing = true;
+            try {
+              await deps.withSyncLock(() => runFlush(generation));
+            } catch {
+              /* the queue stays for the next flush */
+            } finally {
+              flushing = false;
+            }
+          } while (flushAgain && get().generation === generation && readOutboxNow().length > 0);
+          if (get().generation !== generation) return;
+          set({ pendingOps: readOutboxNow().length });
+          if (refreshWanted) {
+            refreshWanted = false;
+            await get().refreshPrices();
+          }
+        })().finally(() => {
+          running = null;
+        });
+        return running;
       },
 
       adoptStorage() {
