@@ -5,12 +5,16 @@
 import { ASSISTANT_DICTIONARIES } from '../assistant/i18n';
 import { preloadBundledPanels } from '../foundation/panels/registry';
 import { registerDictionaries } from '../foundation/i18n/dictionaries';
+import { EXPLORER_DICTIONARIES } from '../explorer/i18n';
+import { WATCHLIST_DICTIONARIES } from '../watchlists/i18n';
 import { WORKSPACE_DICTIONARIES } from '../workspace/i18n';
 import { registerPanelKinds } from './panels';
 
 export function registerMainScreen(): void {
   registerDictionaries({ owner: 'workspace', dictionaries: WORKSPACE_DICTIONARIES });
   registerDictionaries({ owner: 'assistant', dictionaries: ASSISTANT_DICTIONARIES });
+  registerDictionaries({ owner: 'watchlists', dictionaries: WATCHLIST_DICTIONARIES });
+  registerDictionaries({ owner: 'explorer', dictionaries: EXPLORER_DICTIONARIES });
   registerPanelKinds();
 }
 
