@@ -31,16 +31,18 @@ export function AssetRow({ asset, price, changePercent, showTags, indent = 0, se
       draggable
       onDragStart={(e) => setAssetDrag(e, asset)}
       onContextMenu={onContextMenu}
-      className={`group flex h-[30px] items-center gap-2 border-b border-white/[0.03] pr-2 text-xs ${selected ? 'bg-accent/15' : 'hover:bg-white/[0.04]'}`}
+      className={`group flex h-[32px] items-center gap-2 border-b border-white/[0.03] pr-2 text-xs ${selected ? 'bg-accent/15' : 'hover:bg-white/[0.04]'}`}
       style={{ paddingLeft: 12 + indent * 12 }}
     >
       <Button variant="bare" onClick={onClick} className="flex min-w-0 flex-1 items-center gap-2 text-left">
-        <span className="w-[74px] shrink-0 truncate font-mono text-[11px] font-semibold text-ink">{asset.symbol}</span>
-        <span className="min-w-0 flex-1 truncate text-[11px] text-muted">{asset.name}</span>
+        <span className="flex min-w-0 flex-1 flex-col leading-tight">
+          <span className="truncate font-mono text-[11px] font-semibold text-ink">{asset.symbol}</span>
+          {asset.name !== asset.symbol ? <span className="truncate text-[10px] text-muted">{asset.name}</span> : null}
+        </span>
         {hasQuote ? (
-          <span className="flex shrink-0 items-baseline gap-2">
+          <span className="flex shrink-0 flex-col items-end leading-tight">
             <PriceCell value={price} digits={priceDigits(asset.type, price, asset.symbol)} className="text-[11px]" />
-            <ChangeCell percent={changePercent ?? null} className="w-[52px] text-right text-[11px]" />
+            <ChangeCell percent={changePercent ?? null} className="text-[10px]" />
           </span>
         ) : showTags ? (
           <span className="flex shrink-0 items-center gap-1 text-[9px] font-semibold uppercase text-subtle">

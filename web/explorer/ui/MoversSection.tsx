@@ -10,25 +10,25 @@ import type { MoverRow } from '../logic/movers';
 import { AssetRow } from './AssetRow';
 import { useMoversList } from './useMoversList';
 
-export const COUNTRIES: { code: string; nameKey: string; flag: string }[] = [
-  { code: 'US', nameKey: 'United States', flag: '🇺🇸' },
-  { code: 'XETRA', nameKey: 'Germany', flag: '🇩🇪' },
-  { code: 'MC', nameKey: 'Spain', flag: '🇪🇸' },
-  { code: 'LSE', nameKey: 'United Kingdom', flag: '🇬🇧' },
-  { code: 'PA', nameKey: 'France', flag: '🇫🇷' },
-  { code: 'SW', nameKey: 'Switzerland', flag: '🇨🇭' },
-  { code: 'AS', nameKey: 'Netherlands', flag: '🇳🇱' },
-  { code: 'HK', nameKey: 'Hong Kong', flag: '🇭🇰' },
-  { code: 'KO', nameKey: 'South Korea', flag: '🇰🇷' },
-  { code: 'MX', nameKey: 'Mexico', flag: '🇲🇽' },
-  { code: 'SA', nameKey: 'Brazil', flag: '🇧🇷' },
-  { code: 'BA', nameKey: 'Argentina', flag: '🇦🇷' },
+/** Exchange code, English name (fallback) and the region shown beside it. */
+export const COUNTRIES: { code: string; nameKey: string; region: string }[] = [
+  { code: 'US', nameKey: 'United States', region: 'US' },
+  { code: 'XETRA', nameKey: 'Germany', region: 'DE' },
+  { code: 'MC', nameKey: 'Spain', region: 'ES' },
+  { code: 'LSE', nameKey: 'United Kingdom', region: 'GB' },
+  { code: 'PA', nameKey: 'France', region: 'FR' },
+  { code: 'SW', nameKey: 'Switzerland', region: 'CH' },
+  { code: 'AS', nameKey: 'Netherlands', region: 'NL' },
+  { code: 'HK', nameKey: 'Hong Kong', region: 'HK' },
+  { code: 'KO', nameKey: 'South Korea', region: 'KR' },
+  { code: 'MX', nameKey: 'Mexico', region: 'MX' },
+  { code: 'SA', nameKey: 'Brazil', region: 'BR' },
+  { code: 'BA', nameKey: 'Argentina', region: 'AR' },
 ];
 
-function countryName(code: string, fallback: string, lang: string): string {
-  const region: Record<string, string> = { XETRA: 'DE', MC: 'ES', LSE: 'GB', PA: 'FR', SW: 'CH', AS: 'NL', KO: 'KR', SA: 'BR', BA: 'AR' };
+function countryName(region: string, fallback: string, lang: string): string {
   try {
-    return new Intl.DisplayNames([lang], { type: 'region' }).of(region[code] ?? code) ?? fallback;
+    return new Intl.DisplayNames([lang], { type: 'region' }).of(region) ?? fallback;
   } catch {
     return fallback;
   }
@@ -144,9 +144,9 @@ export function MoversSection({ handlers, lang }: { handlers: RowHandlers; lang:
             key={c.code}
             depth={1}
             label={
-              <span>
-                <span aria-hidden>{c.flag} </span>
-                {countryName(c.code, c.nameKey, lang)}
+              <span className="flex items-center gap-1.5">
+                <span aria-hidden className="w-[18px] rounded-sm bg-white/[0.06] text-center font-mono text-[8px] text-subtle">{c.region}</span>
+                {countryName(c.region, c.nameKey, lang)}
               </span>
             }
             open={!!countries[c.code]}

@@ -4,6 +4,7 @@
  * device comes back online, and re-read when another window writes the shared keys.
  */
 import { analytics } from '../../foundation/analytics';
+import { useConnectivityStore } from '../../foundation/connectivity/connectivityStore';
 import { randomId } from '../../foundation/api/randomId';
 import { translate } from '../../foundation/i18n/translate';
 import { registerSessionEffects, useAuthStore } from '../../foundation/session';
@@ -35,8 +36,21 @@ registerSessionEffects({
 // This code may load after the session was applied (it comes with the main screen): load now.
 if (useAuthStore.getState().isAuthenticated) void useAssetStore.getState().loadWatchlist();
 
+// Back online (as the page's connectivity store sees it, so requests are allowed again): send
+// what was queued, then merge what other windows did meanwhile.
+useConnectivityStore.subscribe((state, previous) => {
+  if (!state.isOnline || previous.isOnline) return;
+  void useAssetStore
+    .getState()
+    .flush()
+    .then(() => useAssetStore.getState().refreshPrices());
+});
+
 if (typeof window !== 'undefined') {
-  window.addEventListener('online', () => void useAssetStore.getState().flush());
+  // A window that comes to the front shows what the others changed.
+  window.addEventListener('focus', () => {
+    if (useAuthStore.getState().isAuthenticated) void useAssetStore.getState().refreshPrices();
+  });
   window.addEventListener('storage', (event) => {
     if (event.key === null || SHARED_KEYS.has(event.key)) useAssetStore.getState().adoptStorage();
   });
