@@ -8,6 +8,7 @@
 #include "assistant/text_pieces.h"
 #include "assistant/tool_plan.h"
 #include "assistant/tools.h"
+#include "assistant/widget_brief.h"
 #include "market/civil_time.h"
 
 namespace vask::assistant {
@@ -64,8 +65,17 @@ AnswerRecord Engine::answer(const ChatRequest& req, FrameSink& sink) const {
   // One instant for the whole answer, so every number agrees with every other.
   const std::int64_t at = market_.now();
   const ParsedQuestion question = parseQuestion(req.question);
-  Understanding u = understand(question, req.history, finder_, req.mode == AnswerMode::DeepResearch, at);
-  if (req.forceAgent) applyAgentHint(u, *req.forceAgent);
+  // A widget's prepared analysis is answered from its pod's tools, not from the prompt's words.
+  const std::optional<WidgetContext> widget = parseWidgetContext(req.question);
+  const WidgetPod pod = widget ? podOfWidget(widget->id) : WidgetPod::Other;
+  Understanding u;
+  if (widget) {
+    u.intent = pod == WidgetPod::Crypto ? Intent::Movers : Intent::MarketOverview;
+    u.question = question.text;
+  } else {
+    u = understand(question, req.history, finder_, req.mode == AnswerMode::DeepResearch, at);
+    if (req.forceAgent) applyAgentHint(u, *req.forceAgent);
+  }
   if (req.hasAttachments) u.unsupportedTopics.emplace_back("attached documents");
   const auto persona = req.persona ? req.persona : question.persona;
 
@@ -73,7 +83,8 @@ AnswerRecord Engine::answer(const ChatRequest& req, FrameSink& sink) const {
 
   std::vector<ExecutedStep> steps;
   const MarketTools tools(market_, at);
-  for (ToolCall& call : planTools(u, req.mode, market_.universe(), req.salt)) {
+  auto calls = widget ? planWidgetTools(pod, req.forceAgent, req.salt) : planTools(u, req.mode, market_.universe(), req.salt);
+  for (ToolCall& call : calls) {
     if (!sink.send(frames::toolStep(frames::stepRecord(call, frames::StepStatus::Running)))) return rec;
     ToolOutcome outcome = tools.run(call);
     const std::string preview = outcome.ok ? outputPreview(outcome.output) : json{{"error", outcome.error}}.dump();
@@ -83,7 +94,9 @@ AnswerRecord Engine::answer(const ChatRequest& req, FrameSink& sink) const {
     steps.push_back({std::move(call), std::move(outcome)});
   }
 
-  const Composition composition = compose({u, req.mode, persona, steps, market_.universe(), langOf(req.locale)});
+  const Composition composition =
+      widget ? composeWidgetBrief(pod, *widget, steps, market::isoTimestamp(at))
+             : compose({u, req.mode, persona, steps, market_.universe(), langOf(req.locale)});
   std::string writer = "local";
   if (generator_ && u.intent != Intent::Capabilities && u.intent != Intent::Unknown) {
     GenerationRequest g;
@@ -119,16 +132,17 @@ AnswerRecord Engine::answer(const ChatRequest& req, FrameSink& sink) const {
     rec.content = composition.text;
   }
 
-  rec.agent = std::string(intentName(u.intent));
+  // A widget's analysis reports the specialist its option asked for.
+  rec.agent = widget && req.forceAgent ? *req.forceAgent : std::string(intentName(u.intent));
   rec.chartData = composition.chartData;
   rec.sources = sourcesFor(steps, market_.universe(), req.sourceBaseUrl);
   // Market data is as of the answer's instant.
   for (auto& source : rec.sources)
     if (!source.contains("publishedAt")) source["publishedAt"] = market::isoTimestamp(at);
   rec.suggestions = composition.suggestions;
-  rec.cta = frames::actionFor(rec.agent, u.symbols);
+  rec.cta = frames::actionFor(std::string(intentName(u.intent)), u.symbols);
   rec.metadata = {{"mode", modeName(req.mode)},
-                  {"intent", rec.agent},
+                  {"intent", std::string(intentName(u.intent))},
                   {"symbols", u.symbols},
                   {"asOf", market::isoTimestamp(at)},
                   {"dataSource", "Vask simulated market"},

@@ -75,7 +75,12 @@ std::vector<Asset> fundsAndIndices() {
        {{"equity:US", -0.5}, {"volatility:US", 0.8}}, {}},
       {"^VIX3M", "CBOE 3-Month Volatility Index", "VIX3M", "CBOE", "US", 19, 0.45, 0, 2, "index points",
        {{"equity:US", -0.5}, {"volatility:US", 0.8}}, {}},
+      // The ICE BofA MOVE index: implied volatility of Treasuries, the bond market's VIX.
+      {"^MOVE", "ICE BofA MOVE Index", "MOVE", "ICE", "US", 95, 0.45, 0, 2, "index points",
+       {{"rates:US", -0.2}, {"volatility:US", 0.6}}, {}},
       {"^IRX", "13 Week Treasury Bill", "3M Treasury", "CBOE", "US", 4.3, 0.08, 0, 3, "percent", {{"rates:US", 0.6}}, {}},
+      {"^US2Y", "Treasury Yield 2 Years", "2Y Treasury", "CBOE", "US", 3.95, 0.30, 0, 3, "percent", {{"rates:US", 0.9}},
+       {"UST2Y"}},
       {"^FVX", "Treasury Yield 5 Years", "5Y Treasury", "CBOE", "US", 4.0, 0.28, 0, 3, "percent", {{"rates:US", 0.95}}, {}},
       {"^TNX", "CBOE Interest Rate 10 Year T Note", "10Y Treasury", "CBOE", "US", 4.35, 0.25, 0, 3, "percent", {{"rates:US", 0.97}}, {}},
       {"^TYX", "Treasury Yield 30 Years", "30Y Treasury", "CBOE", "US", 4.9, 0.20, 0, 3, "percent", {{"rates:US", 0.93}}, {}},

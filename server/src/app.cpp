@@ -88,6 +88,9 @@ void App::registerRoutes() {
   routes::registerMacroRoutes(router, ctx);
   routes::registerChatRoutes(router, ctx);
   routes::registerWatchlistRoutes(router, ctx);
+  routes::registerDashboardRoutes(router, ctx);
+  routes::registerMoversRoutes(router, ctx);
+  routes::registerHeatmapRoutes(router, ctx);
   router.reservePrefix("__test");  // 404 JSON when the hooks are off, never the web UI
   router.reservePrefix("dev-idp");
   if (config_.testHooks) routes::registerTestHookRoutes(router, ctx);

@@ -33,12 +33,14 @@ Fault Fault::fromJson(const json& j) {
   if (auto s = optionalInt(j, "status", 100, 599)) f.status = static_cast<int>(*s);
   if (auto m = j.find("message"); m != j.end() && m->is_string()) f.message = m->get<std::string>();
   if (auto c = j.find("code"); c != j.end() && c->is_string()) f.code = c->get<std::string>();
+  if (auto b = j.find("body"); b != j.end() && !b->is_null()) f.body = *b;
   f.delayMs = optionalInt(j, "delayMs", 0, 120000).value_or(0);
   f.dropAfterBytes = optionalInt(j, "dropAfterBytes", 0, 1LL << 40);
   if (auto n = optionalInt(j, "dropAfterFrames", 0, 1000000)) f.dropAfterFrames = static_cast<int>(*n);
   if (auto n = optionalInt(j, "times", 1, 1000000)) f.remaining = static_cast<int>(*n);
   if (!f.status && !f.delayMs && !f.dropAfterBytes && !f.dropAfterFrames)
     throw ApiError::badRequest("A fault needs status, delayMs, dropAfterBytes or dropAfterFrames");
+  if (f.body && !f.status) throw ApiError::badRequest("A fault's body needs a status");
   if (f.message.empty() && f.status) f.message = "Injected failure";
   return f;
 }
@@ -49,6 +51,7 @@ json Fault::toJson() const {
   if (status) j["status"] = *status;
   if (!message.empty()) j["message"] = message;
   if (!code.empty()) j["code"] = code;
+  if (body) j["body"] = *body;
   if (dropAfterBytes) j["dropAfterBytes"] = *dropAfterBytes;
   if (dropAfterFrames) j["dropAfterFrames"] = *dropAfterFrames;
   if (remaining) j["times"] = *remaining;

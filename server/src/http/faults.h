@@ -19,6 +19,9 @@ struct Fault {
   std::optional<int> status;
   std::string message;  // body message for `status`
   std::string code;
+  // Sent instead of {message, code} with `status`: a JSON value, or a string sent as it is (for
+  // malformed payloads).
+  std::optional<json> body;
   std::int64_t delayMs = 0;
   std::optional<std::int64_t> dropAfterBytes;
   std::optional<int> dropAfterFrames;

@@ -307,6 +307,12 @@ void HttpServer::dispatch(const httplib::Request& req, httplib::Response& res, M
     fault = deps_.faults.take(req.method == "HEAD" ? "GET" : req.method, rawPath, route.pattern);
   if (fault) {
     if (fault->delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
+    if (fault->status && fault->body) {
+      res.status = *fault->status;
+      res.set_content(fault->body->is_string() ? fault->body->get<std::string>() : dumpJson(*fault->body),
+                      "application/json; charset=utf-8");
+      return;
+    }
     if (fault->status) {
       sendError(res, *fault->status, fault->message, fault->code);
       return;

@@ -76,5 +76,11 @@ void registerMacroRoutes(http::Router& router, AppContext& app);
 void registerChatRoutes(http::Router& router, AppContext& app);
 // The user's watchlists, their items and order, and the folder tree.
 void registerWatchlistRoutes(http::Router& router, AppContext& app);
+// The dashboard's market overview, prices, macro overview, market hours, snapshots and sentiment.
+void registerDashboardRoutes(http::Router& router, AppContext& app);
+// Gainers and losers of stocks, crypto and currencies; pre-market, unusual volume, 52-week extremes.
+void registerMoversRoutes(http::Router& router, AppContext& app);
+// The sector and crypto heatmaps.
+void registerHeatmapRoutes(http::Router& router, AppContext& app);
 
 }  // namespace vask::routes
