@@ -95,10 +95,101 @@ export function applyOp(groups: WatchlistGroup[], op: WatchlistOp): WatchlistGro
   return out;
 }
 
+interface Draft {
+  group: WatchlistGroup;
+  name: string;
+  symbols: WatchlistItem[];
+  listed: Set<string>;
+  ids: Map<string, string>;
+  changed: boolean;
+}
+
+/**
+ * The queue applied in order, as `applyOp` one after another would, but on one working copy per
+ * list: a long queue over large lists costs a pass per operation, not a copy of the lists.
+ */
 export function replayOps(groups: WatchlistGroup[], ops: readonly WatchlistOp[]): WatchlistGroup[] {
-  let out = groups;
-  for (const op of ops) out = applyOp(out, op);
-  return out;
+  if (ops.length === 0) return groups;
+  const order = groups.map((g) => g.id);
+  const byId = new Map(groups.map((g) => [g.id, g]));
+  const drafts = new Map<string, Draft>();
+  let structural = false;
+  const draft = (id: string): Draft | null => {
+    const existing = drafts.get(id);
+    if (existing) return existing;
+    const group = byId.get(id);
+    if (!group) return null;
+    const made: Draft = {
+      group,
+      name: group.name,
+      symbols: group.symbols,
+      listed: new Set(group.symbols.map((s) => s.symbol)),
+      ids: new Map(Object.entries(group.itemIdMap)),
+      changed: false,
+    };
+    drafts.set(id, made);
+    return made;
+  };
+  const touch = (d: Draft) => {
+    if (!d.changed) {
+      d.symbols = d.symbols.slice();
+      d.changed = true;
+    }
+  };
+  for (const op of ops) {
+    if (op.kind === 'createList') {
+      if (byId.has(op.listId)) continue;
+      byId.set(op.listId, { id: op.listId, name: op.name, symbols: [], itemIdMap: {} });
+      order.push(op.listId);
+      structural = true;
+      continue;
+    }
+    if (op.kind === 'deleteList') {
+      if (!byId.delete(op.listId)) continue;
+      drafts.delete(op.listId);
+      order.splice(order.indexOf(op.listId), 1);
+      structural = true;
+      continue;
+    }
+    const d = draft(op.listId);
+    if (!d) continue;
+    switch (op.kind) {
+      case 'renameList':
+        if (d.name !== op.name) {
+          touch(d);
+          d.name = op.name;
+        }
+        break;
+      case 'addItem':
+        if (d.listed.has(op.symbol)) break;
+        touch(d);
+        d.symbols.push({ symbol: op.symbol, name: op.name ?? op.symbol, type: op.type });
+        d.listed.add(op.symbol);
+        break;
+      case 'removeItem':
+        if (!d.listed.has(op.symbol)) break;
+        touch(d);
+        d.symbols = d.symbols.filter((s) => s.symbol !== op.symbol);
+        d.listed.delete(op.symbol);
+        d.ids.delete(op.symbol);
+        break;
+      case 'setOrder': {
+        const symbols = orderItems(d.symbols, op.symbols);
+        if (symbols.every((s, i) => s === d.symbols[i])) break;
+        touch(d);
+        d.symbols = symbols;
+        break;
+      }
+    }
+  }
+  const changed = [...drafts.values()].some((d) => d.changed);
+  if (!changed && !structural) return groups;
+  return order.map((id) => {
+    const d = drafts.get(id);
+    const group = byId.get(id)!;
+    if (!d || !d.changed) return group;
+    return { ...group, name: d.name, symbols: d.symbols, itemIdMap: Object.fromEntries(d.ids) };
+  });
 }
 
 /** The list got its server id: later operations name the new id. */

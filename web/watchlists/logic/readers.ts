@@ -71,15 +71,13 @@ export function readServerLists(value: unknown): ServerWatchlist[] | null {
 export function itemFromServer(item: ServerWatchlistItem): WatchlistItem {
   const symbol = normalizeSymbol(item.symbol);
   const type: AssetType = isAssetType(item.assetType) ? item.assetType : 'STOCK';
-  return {
-    symbol,
-    name: item.name ?? symbol,
-    type,
-    ...(item.currentPrice !== null ? { price: item.currentPrice } : {}),
-    ...(item.dayChangePercent !== null ? { changePercent: item.dayChangePercent } : {}),
-    ...(item.currency !== null ? { currency: item.currency } : {}),
-    ...(item.exchange !== null ? { exchange: item.exchange } : {}),
-  };
+  // Plain assignments: this runs for every item of every list at each refresh.
+  const out: WatchlistItem = { symbol, name: item.name ?? symbol, type };
+  if (item.currentPrice !== null) out.price = item.currentPrice;
+  if (item.dayChangePercent !== null) out.changePercent = item.dayChangePercent;
+  if (item.currency !== null) out.currency = item.currency;
+  if (item.exchange !== null) out.exchange = item.exchange;
+  return out;
 }
 
 export function groupFromServer(list: ServerWatchlist): WatchlistGroup {
