@@ -34,19 +34,6 @@ async function waitForSymbols(page, expected) {
   return shown;
 }
 
-async function serverLists(page) {
-  return page.evaluate(async () => {
-    // The page's own client holds the token; ask through a fresh read of the store's source.
-    const token = await new Promise((resolve) => {
-      const channel = new BroadcastChannel('vask:e2e-token');
-      channel.close();
-      resolve(null);
-    });
-    return token;
-  });
-}
-void serverLists;
-
 async function pendingOps(page) {
   return page.evaluate(() => JSON.parse(localStorage.getItem('vask:watchlist-outbox-v1') ?? '[]').length);
 }
@@ -92,7 +79,9 @@ describe('watchlists and the Explorer', () => {
       await nvda.hover();
       await nvda.getByRole('button', { name: 'Move to folder' }).click();
       await page.getByTestId('explorer-row-menu').getByRole('menuitem', { name: 'New Folder' }).click();
-      await page.getByTestId('explorer-folder-row').getByText('2').or(page.getByTestId('explorer-folder-row').getByText('1')).first().waitFor();
+      // The folder counts it, and NVDA now shows inside the folder, before the unfiled rows.
+      await page.waitForFunction(() => document.querySelector('[data-testid="explorer-folder-row"]')?.textContent?.trim().endsWith('1'), null, { timeout: 5000 });
+      assert.equal((await shownSymbols(page))[0], 'NVDA');
 
       mkdirSync(SHOTS, { recursive: true });
       await page.screenshot({ path: path.join(SHOTS, 'explorer.png') });
