@@ -126,7 +126,7 @@ export default function ExplorerColumn() {
           <section data-testid="explorer-search-results">
             <h3 className="px-3 pb-1 pt-2 text-[10px] font-semibold uppercase tracking-wider text-subtle">{t('explorer.searchResults')}</h3>
             {!search.loading && search.results.length === 0 ? <p className="px-3 py-2 text-[11px] text-muted">{t('explorer.noResults', { query: search.query.trim() })}</p> : null}
-            <div role="list">
+            <div role={search.results.length > 0 ? 'list' : undefined}>
               {search.results.map((r) => {
                 const asset: AssetRef = { symbol: r.symbol, name: r.name, type: r.type as AssetType, ...(r.exchange ? { exchange: r.exchange } : {}), ...(r.currency ? { currency: r.currency } : {}) };
                 return <AssetRow key={`${r.type}:${r.symbol}`} asset={asset} showTags onClick={() => openAsset(asset)} onContextMenu={(e) => assetMenu(e, asset)} testId="explorer-search-row" />;

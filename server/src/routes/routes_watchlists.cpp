@@ -1,5 +1,6 @@
 // The user's watchlists: lists, their items and order, and the folder tree (whole, guarded by
 // ETag / If-Match). Prices come from the simulated market.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -66,35 +67,35 @@ void sendFolders(RequestContext& ctx, int status, const db::FolderTreeRow& row) 
 
 void registerWatchlistRoutes(http::Router& router, AppContext& app) {
   auto& repo = *app.repos.watchlists;
+  auto quotes = std::make_shared<WatchlistQuotes>(app.market);
 
-  router.add("GET", "/watchlists/all", kUser, [&app, &repo](RequestContext& ctx) {
-    json out = json::array();
-    for (const auto& list : repo.all(ctx.requireUser().id)) out.push_back(watchlistJson(list, app.market));
-    ctx.sendJson(200, out);
+  router.add("GET", "/watchlists/all", kUser, [&app, &repo, quotes](RequestContext& ctx) {
+    ctx.res.status = 200;
+    ctx.res.set_content(watchlistsText(repo.all(ctx.requireUser().id), *quotes), "application/json; charset=utf-8");
   });
 
   // The oldest list is the default one.
-  router.add("GET", "/watchlists/default", kUser, [&app, &repo](RequestContext& ctx) {
+  router.add("GET", "/watchlists/default", kUser, [&app, &repo, quotes](RequestContext& ctx) {
     const auto lists = repo.all(ctx.requireUser().id);
     if (lists.empty()) throw ApiError::notFound("No watchlist yet");
-    ctx.sendJson(200, watchlistJson(lists.front(), app.market));
+    ctx.sendJson(200, watchlistJson(lists.front(), *quotes));
   });
 
-  router.add("POST", "/watchlists", kUser, [&app, &repo](RequestContext& ctx) {
+  router.add("POST", "/watchlists", kUser, [&app, &repo, quotes](RequestContext& ctx) {
     const std::string name = watchlists::readName(ctx.body().value("name", json()), "Watchlist name");
     const auto result =
         repo.create(ctx.requireUser().id, name, watchlists::nameKey(name), app.clock.nowMillis(), kLimits);
     if (result.outcome == Outcome::NameTaken) throw nameTaken(name);
     if (result.outcome == Outcome::LimitReached) throw tooManyLists();
-    ctx.sendJson(201, watchlistJson(*result.list, app.market));
+    ctx.sendJson(201, watchlistJson(*result.list, *quotes));
   });
 
-  router.add("PATCH", "/watchlists/{id}", kUser, [&app, &repo](RequestContext& ctx) {
+  router.add("PATCH", "/watchlists/{id}", kUser, [&app, &repo, quotes](RequestContext& ctx) {
     const std::string name = watchlists::readName(ctx.body().value("name", json()), "Watchlist name");
     const auto result = repo.rename(ctx.requireUser().id, ctx.param("id"), name, watchlists::nameKey(name));
     if (result.outcome == Outcome::NotFound) throw listNotFound();
     if (result.outcome == Outcome::NameTaken) throw nameTaken(name);
-    ctx.sendJson(200, watchlistJson(*result.list, app.market));
+    ctx.sendJson(200, watchlistJson(*result.list, *quotes));
   });
 
   router.add("DELETE", "/watchlists/{id}", kUser, [&repo](RequestContext& ctx) {
@@ -103,7 +104,7 @@ void registerWatchlistRoutes(http::Router& router, AppContext& app) {
   });
 
   // A symbol already in the list answers 200 with its item: a retried add never makes a second row.
-  router.add("POST", "/watchlists/{id}/items", kUser, [&app, &repo](RequestContext& ctx) {
+  router.add("POST", "/watchlists/{id}/items", kUser, [&app, &repo, quotes](RequestContext& ctx) {
     const json& body = ctx.body();
     const std::string symbol = watchlists::readSymbol(body.value("symbol", json()));
     auto type = watchlists::readAssetType(body.value("type", json()));
@@ -116,7 +117,7 @@ void registerWatchlistRoutes(http::Router& router, AppContext& app) {
     if (result.outcome == Outcome::NotFound) throw listNotFound();
     if (result.outcome == Outcome::LimitReached)
       throw ApiError::conflict("A watchlist holds at most " + std::to_string(kLimits.maxItems) + " symbols");
-    ctx.sendJson(result.outcome == Outcome::AlreadyThere ? 200 : 201, watchlistItemJson(*result.item, app.market));
+    ctx.sendJson(result.outcome == Outcome::AlreadyThere ? 200 : 201, watchlistItemJson(*result.item, *quotes));
   });
 
   router.add("DELETE", "/watchlists/{id}/items/{itemId}", kUser, [&repo](RequestContext& ctx) {
@@ -125,7 +126,7 @@ void registerWatchlistRoutes(http::Router& router, AppContext& app) {
     ctx.sendNoContent();
   });
 
-  router.add("PUT", "/watchlists/{id}/order", kUser, [&app, &repo](RequestContext& ctx) {
+  router.add("PUT", "/watchlists/{id}/order", kUser, [&app, &repo, quotes](RequestContext& ctx) {
     const json symbols = ctx.body().value("symbols", json());
     if (!symbols.is_array()) throw ApiError::badRequest("Symbols must be a list");
     if (symbols.size() > kLimits.maxItems)
@@ -138,7 +139,7 @@ void registerWatchlistRoutes(http::Router& router, AppContext& app) {
     }
     const auto list = repo.reorder(ctx.requireUser().id, ctx.param("id"), order);
     if (!list) throw listNotFound();
-    ctx.sendJson(200, watchlistJson(*list, app.market));
+    ctx.sendJson(200, watchlistJson(*list, *quotes));
   });
 
   router.add("GET", "/watchlists/folders", kUser, [&repo](RequestContext& ctx) {
@@ -147,7 +148,7 @@ void registerWatchlistRoutes(http::Router& router, AppContext& app) {
 
   // A stale If-Match gets 412 with the current tree and its ETag; the client re-applies its
   // change on top and sends again.
-  router.add("PUT", "/watchlists/folders", kUser, [&app, &repo](RequestContext& ctx) {
+  router.add("PUT", "/watchlists/folders", kUser, [&app, &repo, quotes](RequestContext& ctx) {
     const json tree = watchlists::readFolderTree(ctx.body().value("folders", json()));
     const auto result =
         repo.replaceFolders(ctx.requireUser().id, tree.dump(), ifMatchVersion(ctx.req), app.clock.nowMillis());

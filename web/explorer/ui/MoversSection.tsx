@@ -93,7 +93,7 @@ function MoverList({ source, storeKey, entryKey, open, delay, handlers }: { sour
         </p>
       ) : null}
       {state}
-      <div role="list">
+      <div role={list.rows.length > 0 ? 'list' : undefined}>
         {list.rows.map((row) => {
           const asset = toAsset(row);
           return <AssetRow key={row.symbol} testId="explorer-mover-row" asset={asset} price={row.price} changePercent={row.percent} indent={1} onClick={() => handlers.onOpen(asset)} onContextMenu={(e) => handlers.onMenu(e, asset)} />;

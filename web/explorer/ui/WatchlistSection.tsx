@@ -189,8 +189,8 @@ export function WatchlistSection() {
           </Button>
         </div>
       ) : null}
-      <div role="list" className="min-h-0 flex-1 overflow-y-auto">
-        {rows.length === 0 ? <p className="px-3 py-4 text-center text-[11px] text-muted">{t('explorer.empty')}</p> : null}
+      {rows.length === 0 ? <p className="px-3 py-4 text-center text-[11px] text-muted">{t('explorer.empty')}</p> : null}
+      <div role={rows.length === 0 ? undefined : 'list'} className="min-h-0 flex-1 overflow-y-auto">
         {rows.map((row) => {
           const key = keyOf(row);
           if (row.kind === 'folder') {

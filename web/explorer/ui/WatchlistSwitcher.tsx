@@ -28,9 +28,10 @@ export function WatchlistSwitcher() {
         align="start"
         testId="watchlist-switcher-menu"
         trigger={
-          <Button variant="bare" data-testid="watchlist-switcher" aria-label={t('explorer.switchList')} className="flex min-w-0 items-center gap-1.5 rounded px-1 py-0.5 text-[11px] font-semibold text-ink hover:bg-white/[0.06]">
+          <Button variant="bare" data-testid="watchlist-switcher" title={t('explorer.switchList')} className="flex min-w-0 items-center gap-1.5 rounded px-1 py-0.5 text-[11px] font-semibold text-ink hover:bg-white/[0.06]">
             <List className="h-3 w-3 shrink-0 text-muted" aria-hidden />
             <span className="truncate">{active?.name ?? ''}</span>
+            <span className="sr-only">{t('explorer.switchList')}</span>
             {active?.pendingSync || (pending > 0 && active && active.id.startsWith('local-')) ? <PendingDot /> : null}
             <ChevronDown className="h-3 w-3 shrink-0 text-muted" aria-hidden />
           </Button>
