@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Load test of the reference server with wrk: GET /auth/me and GET /stocks/quote/{symbol} on
+# Load test of the reference server with wrk: GET /auth/me, GET /stocks/quote/{symbol} and GET
+# /watchlists/all (50 lists of 200 priced items) on
 # loopback. Starts vask-server on a free port with a throw-away data folder, signs up a user, runs
 # wrk with the bearer header for a few seconds per endpoint, prints requests/s and p99, and stops
 # the server. GET /__test/health (no storage, no market) runs first as the floor of the HTTP layer;
@@ -60,9 +61,30 @@ done
 [ -n "$port" ] || { echo "server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
 base="http://127.0.0.1:$port"
 
-token="$(curl -sf -X POST "$base/auth/register" -H 'Content-Type: application/json' \
-  -d '{"email":"bench@example.com","password":"bench-password"}' | sed -E 's/.*"accessToken":"([^"]+)".*/\1/')"
-[ -n "$token" ] || { echo "could not register the benchmark user" >&2; exit 1; }
+session="$(curl -sf -X POST "$base/auth/register" -H 'Content-Type: application/json' \
+  -d '{"email":"bench@example.com","password":"bench-password"}')"
+token="$(sed -E 's/.*"accessToken":"([^"]+)".*/\1/' <<<"$session")"
+user_id="$(grep -o '"user":{[^}]*' <<<"$session" | grep -o '"id":"[^"]*"' | cut -d'"' -f4)"
+[ -n "$token" ] && [ -n "$user_id" ] || { echo "could not register the benchmark user" >&2; exit 1; }
+
+# The benchmark user gets 50 watchlists of 200 symbols the market knows (so every item is
+# priced), written straight into the database.
+symbols="$(for q in A B C D E F G H I J K L M N O P R S T U V W; do
+  curl -sf "$base/assets/search?q=$q&limit=50" | grep -o '"symbol":"[^"]*"' | cut -d'"' -f4
+done | grep -E '^[A-Z0-9.^=-]{1,12}$' | sort -u | head -n 200)"
+[ "$(wc -l <<<"$symbols")" -eq 200 ] || { echo "fewer than 200 symbols found for the watchlist case" >&2; exit 1; }
+{
+  echo "BEGIN;"
+  for n in $(seq 1 50); do
+    echo "INSERT INTO watchlists(id, user_id, name, name_key, revision, created_at) VALUES ('bench-$n', '$user_id', 'List $n', 'list $n', 1, $n);"
+    pos=0
+    while read -r sym; do
+      echo "INSERT INTO watchlist_items(id, watchlist_id, user_id, symbol, asset_type, position, created_at) VALUES ('bench-$n-$pos', 'bench-$n', '$user_id', '$sym', 'STOCK', $pos, 0);"
+      pos=$((pos + 1))
+    done <<<"$symbols"
+  done
+  echo "COMMIT;"
+} | sqlite3 "$work/data/vask.db"
 
 cat >"$work/bearer.lua" <<'LUA'
 wrk.headers["Authorization"] = "Bearer " .. os.getenv("VASK_TOKEN")
@@ -95,6 +117,7 @@ echo "vask-server wrk benchmark: $THREADS threads, $CONNECTIONS connections, $DU
 run "GET /__test/health (floor)" "/__test/health"
 run "GET /auth/me" "/auth/me"
 run "GET /stocks/quote/$SYMBOL" "/stocks/quote/$SYMBOL"
+run "GET /watchlists/all (50 lists x 200 items)" "/watchlists/all"
 
 # The asset panel's heavier reads (ASSET_ROUTES=1): one instant of the market each.
 if [ -n "${ASSET_ROUTES:-}" ]; then

@@ -87,6 +87,7 @@ void App::registerRoutes() {
   routes::registerFilingRoutes(router, ctx);
   routes::registerMacroRoutes(router, ctx);
   routes::registerChatRoutes(router, ctx);
+  routes::registerWatchlistRoutes(router, ctx);
   routes::registerDashboardRoutes(router, ctx);
   routes::registerMoversRoutes(router, ctx);
   routes::registerHeatmapRoutes(router, ctx);

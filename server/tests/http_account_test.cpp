@@ -131,6 +131,12 @@ TEST(HttpAccountTest, DeletingTheAccountLeavesNoRowInAnyUserOwnedTable) {
     ASSERT_EQ(server.post("/__test/chat/settings", {{"pieceDelayMs", 0}}).status, 200);
     ASSERT_EQ(server.post("/chat/stream", {{"messages", {{{"role", "user"}, {"content", "hello"}}}}}, t).status, 200);
     ASSERT_EQ(server.post("/asset-notes", {{"symbol", "AAPL"}, {"content", "levels"}}, t).status, 201);
+    const Reply list = server.post("/watchlists", {{"name", "Main"}}, t);
+    ASSERT_EQ(list.status, 201);
+    const std::string listId = list.parsed()["id"];
+    ASSERT_EQ(server.post("/watchlists/" + listId + "/items", {{"symbol", "AAPL"}}, t).status, 201);
+    httplib::Headers auth = testing::bearer(t);
+    ASSERT_EQ(server.request("PUT", "/watchlists/folders", json{{"folders", json::array({{{"id", "f1"}, {"name", "Tech"}}})}}.dump(), auth).status, 200);
   }
   // A Google identity with the same verified address links to each account, once its owner
   // confirmed the address.

@@ -116,6 +116,10 @@ TEST_F(RepositoryTest, DeletingAUserRemovesEveryOwnedRowAndKeepsOtherUsersRows) 
     link.verifiedEmailKey = u->email;
     ASSERT_EQ(repos.identities->resolve(link, 1000).status, IdentityResolution::Status::SignedIn);
     repos.assetNotes->create({"note-" + u->id, u->id, "AAPL", "levels", false, 1000, 1000});
+    const auto list = repos.watchlists->create(u->id, "Main", "main", 1000, {});
+    ASSERT_TRUE(list.list);
+    repos.watchlists->addItem(u->id, list.list->id, "AAPL", "STOCK", 1000, {});
+    repos.watchlists->replaceFolders(u->id, "[]", std::nullopt, 1000);
   }
   // Every registered table holds a row for each user, so the check below is not vacuous.
   for (const auto& t : userOwnedTables())

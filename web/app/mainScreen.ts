@@ -6,6 +6,8 @@ import { ASSISTANT_DICTIONARIES } from '../assistant/i18n';
 import { DESKS_DICTIONARIES } from '../desks/i18n';
 import { preloadBundledPanels } from '../foundation/panels/registry';
 import { registerDictionaries } from '../foundation/i18n/dictionaries';
+import { EXPLORER_DICTIONARIES } from '../explorer/i18n';
+import { WATCHLIST_DICTIONARIES } from '../watchlists/i18n';
 import { WORKSPACE_DICTIONARIES } from '../workspace/i18n';
 import { registerPanelKinds } from './panels';
 
@@ -13,6 +15,8 @@ export function registerMainScreen(): void {
   registerDictionaries({ owner: 'workspace', dictionaries: WORKSPACE_DICTIONARIES });
   registerDictionaries({ owner: 'assistant', dictionaries: ASSISTANT_DICTIONARIES });
   registerDictionaries({ owner: 'desks', dictionaries: DESKS_DICTIONARIES });
+  registerDictionaries({ owner: 'watchlists', dictionaries: WATCHLIST_DICTIONARIES });
+  registerDictionaries({ owner: 'explorer', dictionaries: EXPLORER_DICTIONARIES });
   registerPanelKinds();
 }
 

@@ -4,6 +4,7 @@
  */
 import { useEffect, useState } from 'react';
 import { AddEmailBanner } from '../account';
+import { recordRecentlyViewedAsset, WatchlistQuickAdd } from '../watchlists';
 import { ActivityRailSlot } from './chrome/ActivityRailSlot';
 import { AlertsDrawer, OPEN_ALERTS_DRAWER_EVENT } from './chrome/AlertsDrawer';
 import { ChatSlot } from './chrome/ChatSlot';
@@ -21,6 +22,7 @@ import { installDragSlotClearing } from './dock/dragSlot';
 import { useTranslation } from '../foundation/i18n/useTranslation';
 import { CommandPalette } from './palette/CommandPalette';
 import { usePaletteStore } from './palette/usePaletteStore';
+import { setRecentlyViewedRecorder } from './recentlyViewed';
 import { useAssetNotesRequests } from './useAssetNotesRequests';
 import { useShellLayoutStore } from './useShellLayoutStore';
 import { TourLayer } from '../onboarding';
@@ -36,6 +38,11 @@ export function MainShell() {
   useAutoCollapse();
   useAssetNotesRequests();
   useEffect(() => installDragSlotClearing(), []);
+  // Every asset-panel open lands in the watchlists' recently viewed list.
+  useEffect(() => {
+    setRecentlyViewedRecorder(recordRecentlyViewedAsset);
+    return () => setRecentlyViewedRecorder(null);
+  }, []);
   useEffect(() => {
     const open = () => setAlertsOpen(true);
     window.addEventListener(OPEN_ALERTS_DRAWER_EVENT, open);
@@ -81,6 +88,7 @@ export function MainShell() {
       {sheetOpen && <ShortcutSheet />}
       <ShortcutHint />
       <TourLayer />
+      <WatchlistQuickAdd />
     </div>
   );
 }

@@ -285,6 +285,44 @@ CREATE TABLE asset_notes (
 CREATE INDEX asset_notes_user_symbol ON asset_notes(user_id, symbol, pinned, created_at);
 )sql",
        {{"asset_notes"}}},
+
+      {9,
+       "watchlists and folders",
+       R"sql(
+-- The user's named watchlists. `name_key` is the case-folded name, unique per user; `revision`
+-- rises with every change to the list or its items, so a client can tell a stale copy.
+CREATE TABLE watchlists (
+  id         TEXT PRIMARY KEY,
+  user_id    TEXT NOT NULL REFERENCES users(id),
+  name       TEXT NOT NULL,
+  name_key   TEXT NOT NULL,
+  revision   INTEGER NOT NULL DEFAULT 1,
+  created_at INTEGER NOT NULL,
+  UNIQUE (user_id, name_key)
+);
+CREATE INDEX watchlists_user ON watchlists(user_id, created_at);
+
+CREATE TABLE watchlist_items (
+  id           TEXT PRIMARY KEY,
+  watchlist_id TEXT NOT NULL REFERENCES watchlists(id) ON DELETE CASCADE,
+  user_id      TEXT NOT NULL REFERENCES users(id),
+  symbol       TEXT NOT NULL,
+  asset_type   TEXT NOT NULL,
+  position     INTEGER NOT NULL,
+  created_at   INTEGER NOT NULL,
+  UNIQUE (watchlist_id, symbol)
+);
+CREATE INDEX watchlist_items_user ON watchlist_items(user_id);
+
+-- The folder tree, stored whole (JSON array); `version` is its ETag.
+CREATE TABLE watchlist_folders (
+  user_id    TEXT PRIMARY KEY REFERENCES users(id),
+  tree       TEXT NOT NULL,
+  version    INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL
+);
+)sql",
+       {{"watchlists"}, {"watchlist_items"}, {"watchlist_folders"}}},
   };
   return list;
 }

@@ -12,6 +12,7 @@
 
 #include "chat/chat_store.h"
 #include "db/asset_note_repository.h"
+#include "db/watchlist_repository.h"
 #include "util/json.h"
 
 namespace vask::db {
@@ -214,8 +215,10 @@ struct Repositories {
   std::unique_ptr<IdentityRepository> identities;
   std::unique_ptr<chat::ChatStore> chats;
   std::unique_ptr<AssetNoteRepository> assetNotes;
+  std::unique_ptr<WatchlistRepository> watchlists;
 };
 
 Repositories makeSqliteRepositories(Database& db);
+std::unique_ptr<WatchlistRepository> makeSqliteWatchlistRepository(Database& db);
 
 }  // namespace vask::db

@@ -15,6 +15,7 @@ Repositories makeSqliteRepositories(Database& db) {
   r.identities = std::make_unique<SqliteIdentityRepository>(db);
   r.chats = chat::makeSqliteChatStore(db);
   r.assetNotes = makeSqliteAssetNoteRepository(db);
+  r.watchlists = makeSqliteWatchlistRepository(db);
   return r;
 }
 

@@ -5,8 +5,8 @@ namespace vask::http {
 namespace {
 constexpr const char* kShellOrigin = "vaskapp://localhost";
 constexpr const char* kAllowMethods = "GET, POST, PUT, PATCH, DELETE, OPTIONS";
-constexpr const char* kAllowHeaders = "Content-Type, Authorization, X-Client, Idempotency-Key, X-Device-Id, X-Request-Id";
-constexpr const char* kExposeHeaders = "Retry-After, X-Request-Id, Idempotent-Replayed";
+constexpr const char* kAllowHeaders = "Content-Type, Authorization, X-Client, Idempotency-Key, X-Device-Id, X-Request-Id, If-Match";
+constexpr const char* kExposeHeaders = "Retry-After, X-Request-Id, Idempotent-Replayed, ETag";
 }  // namespace
 
 Cors::Cors(std::vector<std::string> extraOrigins) {

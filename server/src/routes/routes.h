@@ -74,6 +74,8 @@ void registerFilingRoutes(http::Router& router, AppContext& app);
 void registerMacroRoutes(http::Router& router, AppContext& app);
 // Chat streams and conversations; adds its own test hooks.
 void registerChatRoutes(http::Router& router, AppContext& app);
+// The user's watchlists, their items and order, and the folder tree.
+void registerWatchlistRoutes(http::Router& router, AppContext& app);
 // The dashboard's market overview, prices, macro overview, market hours, snapshots and sentiment.
 void registerDashboardRoutes(http::Router& router, AppContext& app);
 // Gainers and losers of stocks, crypto and currencies; pre-market, unusual volume, 52-week extremes.

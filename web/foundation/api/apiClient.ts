@@ -38,14 +38,31 @@ export interface GetOptions {
   requireStatus200?: boolean;
   /** Extra check run inside the session assertion (a closed tab, a switched conversation). */
   assertScope?: () => void;
+  /** Only with `noStore`: sees the answer's headers (an ETag) before its body is read. */
+  onHeaders?: (headers: Headers) => void;
 }
 
 export interface PostOptions {
   /** Keep the reply as the last good answer of this request (served on a later 429). */
   keepAsStale?: boolean;
+  /**
+   * The caller's own Idempotency-Key, for an operation that may be sent again after a reload
+   * (a queued change); otherwise every call gets a fresh one.
+   */
+  idempotencyKey?: string;
 }
 
-export interface DeleteOptions {
+/** For PUT, PATCH and DELETE. */
+export interface WriteOptions {
+  /** Extra request headers (If-Match, Idempotency-Key). */
+  headers?: Record<string, string>;
+  /** Sees the answer's headers (an ETag). */
+  onHeaders?: (headers: Headers) => void;
+  /** Failure answers carry the server's message as detail. */
+  withDetail?: boolean;
+}
+
+export interface DeleteOptions extends WriteOptions {
   body?: unknown;
 }
 
@@ -67,6 +84,7 @@ interface WriteRequest {
   body?: BodyInit;
   jsonBody: boolean;
   idempotencyKey?: string;
+  headers?: Record<string, string>;
   /** A second 401 after a successful refresh signs the user out. */
   signOutOnRepeat: boolean;
   /** Failure answers carry the server's message as detail. */
@@ -81,7 +99,7 @@ function send(path: string, transport: FetchFn, init: (token: string | null) => 
 /** Sends a write, runs the 401 path, and fails with ApiError on any non-2xx answer. */
 async function runWrite(write: WriteRequest, assert: SessionAssertion): Promise<Response> {
   const init = (token: string | null): RequestInit => {
-    const headers = commonHeaders(token, write.jsonBody);
+    const headers = { ...commonHeaders(token, write.jsonBody), ...write.headers };
     if (write.idempotencyKey) headers['Idempotency-Key'] = write.idempotencyKey;
     const request: RequestInit = { method: write.method, headers };
     if (write.body !== undefined) request.body = write.body;
@@ -142,6 +160,7 @@ async function runGet(path: string, key: string, options: GetOptions, assert: Se
   if (!response.ok || (options.requireStatus200 && response.status !== 200)) {
     throw new ApiError({ method: 'GET', path, status: response.status });
   }
+  if (options.noStore) options.onHeaders?.(response.headers);
   const body = await readJsonBody(response, 'GET', path, options.signal);
   assert();
   if (!options.noStore) staleCache.set(key, body, Date.now());
@@ -152,15 +171,25 @@ function serialise(body: unknown): string | undefined {
   return body === undefined ? undefined : JSON.stringify(body);
 }
 
-async function writeJson<T>(method: 'PUT' | 'PATCH', path: string, body: unknown): Promise<T> {
+async function writeJson<T>(method: 'PUT' | 'PATCH', path: string, body: unknown, options: WriteOptions = {}): Promise<T> {
   const assert = captureSessionAssertion();
   checkReachable(method, path, assert);
   const serialised = serialise(body);
   return gate.run(async () => {
     const response = await runWrite(
-      { method, path, jsonBody: true, signOutOnRepeat: false, withDetail: false, transport: shellFetch, ...(serialised === undefined ? {} : { body: serialised }) },
+      {
+        method,
+        path,
+        jsonBody: true,
+        signOutOnRepeat: false,
+        withDetail: options.withDetail ?? false,
+        transport: shellFetch,
+        ...(options.headers ? { headers: options.headers } : {}),
+        ...(serialised === undefined ? {} : { body: serialised }),
+      },
       assert,
     );
+    options.onHeaders?.(response.headers);
     const parsed = await readJsonBody(response, method, path);
     assert();
     return parsed as T;
@@ -192,7 +221,7 @@ export const apiClient = {
       if (pending) return pending;
     }
     // One key for every attempt of this call, so the server acts on it at most once.
-    const idempotencyKey = randomRequestId();
+    const idempotencyKey = options.idempotencyKey ?? randomRequestId();
     const run = gate.run(async () => {
       const response = await runWrite(
         {
@@ -246,12 +275,12 @@ export const apiClient = {
     return parsed as T;
   },
 
-  put<T = unknown>(path: string, body?: unknown): Promise<T> {
-    return writeJson<T>('PUT', path, body);
+  put<T = unknown>(path: string, body?: unknown, options?: WriteOptions): Promise<T> {
+    return writeJson<T>('PUT', path, body, options);
   },
 
-  patch<T = unknown>(path: string, body?: unknown): Promise<T> {
-    return writeJson<T>('PATCH', path, body);
+  patch<T = unknown>(path: string, body?: unknown, options?: WriteOptions): Promise<T> {
+    return writeJson<T>('PATCH', path, body, options);
   },
 
   async delete<T = unknown>(path: string, options: DeleteOptions = {}): Promise<T | undefined> {
@@ -265,12 +294,14 @@ export const apiClient = {
           path,
           jsonBody: true,
           signOutOnRepeat: false,
-          withDetail: false,
+          withDetail: options.withDetail ?? false,
           transport: shellFetch,
+          ...(options.headers ? { headers: options.headers } : {}),
           ...(serialised === undefined ? {} : { body: serialised }),
         },
         assert,
       );
+      options.onHeaders?.(response.headers);
       if (serialised === undefined || response.status === 204) return undefined;
       const text = await readText(response);
       assert();

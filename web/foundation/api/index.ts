@@ -1,4 +1,4 @@
-export { apiClient, type ApiClient, type GetOptions, type DeleteOptions, type UploadOptions } from './apiClient';
+export { apiClient, type ApiClient, type GetOptions, type DeleteOptions, type UploadOptions, type WriteOptions, type PostOptions } from './apiClient';
 export { ApiError, OfflineError, NetworkFailureError, isNetworkFailure, isAbortError, SESSION_CHANGED_MESSAGE } from './errors';
 export type { ApiMethod } from './errors';
 export {

@@ -26,6 +26,7 @@ export const LANDED_FEATURES: ReadonlySet<PaletteFeature> = new Set<PaletteFeatu
   'dashboardWei',
   'dashboardHeatmap',
   'dashboardMovers',
+  'watchlistQuickAdd',
 ]);
 
 export function hasLanded(feature: PaletteFeature | undefined, landed: ReadonlySet<PaletteFeature> = LANDED_FEATURES): boolean {

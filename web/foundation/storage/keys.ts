@@ -100,6 +100,8 @@ export const WATCHLIST_KEYS = {
   folders: 'vask:folders',
   foldersMigrated: 'vask:folders-migrated-v1',
   recentlyViewed: 'vask:recently-viewed',
+  /** Watchlist changes not yet confirmed by the server, in order. */
+  watchlistOutbox: 'vask:watchlist-outbox-v1',
 } as const;
 
 export const DASHBOARD_KEYS = {
@@ -160,6 +162,7 @@ export const ACCOUNT_LOCAL_KEYS: readonly string[] = [
   WATCHLIST_KEYS.watchlistId,
   WATCHLIST_KEYS.folders,
   WATCHLIST_KEYS.recentlyViewed,
+  WATCHLIST_KEYS.watchlistOutbox,
   DASHBOARD_KEYS.dashboardLayout,
   DASHBOARD_KEYS.dashboardLayoutSource,
   DASHBOARD_KEYS.dashboardPins,

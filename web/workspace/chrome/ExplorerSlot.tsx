@@ -1,24 +1,35 @@
-/** The Explorer column; its content arrives with the Explorer's own issue. */
-import { Compass, PanelLeftClose } from 'lucide-react';
+/** The Explorer column: its frame here, its content loaded on first display (a skeleton meanwhile). */
+import { Suspense } from 'react';
+import { loadExplorerColumn } from '../../explorer';
+import { lazyWithReload } from '../../foundation/boot/lazyModule';
+import { RootErrorBoundary } from '../../foundation/boot/RootErrorBoundary';
 import { COLUMN_LIMITS } from '../layout/columns';
-import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { useShellLayoutStore } from '../useShellLayoutStore';
-import { ColumnFrame, ColumnHeader, ColumnPlaceholder } from './ColumnFrame';
-import { IconButton } from './IconButton';
+import { ColumnFrame } from './ColumnFrame';
+
+const ExplorerColumn = lazyWithReload<object>(loadExplorerColumn);
+
+function ExplorerSkeleton() {
+  return (
+    <div data-testid="explorer-skeleton" aria-busy className="flex flex-1 flex-col gap-2 p-3">
+      <div className="h-[18px] w-1/3 animate-pulse rounded bg-white/[0.05]" />
+      {[0, 1, 2, 3, 4, 5].map((i) => (
+        <div key={i} className="h-[22px] animate-pulse rounded bg-white/[0.04]" />
+      ))}
+    </div>
+  );
+}
 
 export function ExplorerSlot() {
-  const t = useTranslation();
   const width = useShellLayoutStore((s) => s.sidebarWidth);
-  const toggle = useShellLayoutStore((s) => s.toggleSidebar);
   const { min, max } = COLUMN_LIMITS.sidebar;
   return (
     <ColumnFrame width={width} min={min} max={max} testId="explorer-column" className="border-r border-edge">
-      <ColumnHeader
-        title={t('shell.explorer')}
-        icon={<Compass className="h-3.5 w-3.5" aria-hidden />}
-        actions={<IconButton label={t('shell.hideExplorer')} onClick={toggle} icon={PanelLeftClose} />}
-      />
-      <ColumnPlaceholder text={t('shell.explorerComing')} />
+      <RootErrorBoundary scope="explorer">
+        <Suspense fallback={<ExplorerSkeleton />}>
+          <ExplorerColumn />
+        </Suspense>
+      </RootErrorBoundary>
     </ColumnFrame>
   );
 }
