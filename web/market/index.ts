@@ -11,3 +11,23 @@ export {
   type AssetType,
 } from './assetRef';
 export { SYMBOL_NAME_MAP } from './symbolNames';
+export {
+  createCachedLoader,
+  createPoller,
+  createSingleFlight,
+  createTtlCache,
+  documentVisibility,
+  systemClock,
+  type CacheEntry,
+  type CachePersistence,
+  type CachedLoader,
+  type CachedLoaderOptions,
+  type DataClock,
+  type Poller,
+  type PersistedEntry,
+  type PollerOptions,
+  type SingleFlight,
+  type TtlCache,
+  type TtlCacheOptions,
+  type VisibilitySource,
+} from './data';
