@@ -63,8 +63,9 @@ export function buildStateBlock(input: StateBlockInput): string | null {
     const parts = [`SMA20 ${sma.sma20.toFixed(2)}`, sma.sma50 !== undefined ? `SMA50 ${sma.sma50.toFixed(2)}` : null, sma.sma200 !== undefined ? `SMA200 ${sma.sma200.toFixed(2)}` : null].filter(Boolean);
     lines.push(`- SMAs: ${parts.join(', ')}${alignment === 'up' ? ' (aligned up)' : alignment === 'down' ? ' (aligned down)' : ''}`);
     if (price > 0) {
-      const against = ([['SMA20', sma.sma20], ['SMA50', sma.sma50], ['SMA200', sma.sma200]] as const)
-        .filter((entry): entry is readonly [string, number] => entry[1] !== undefined && entry[1] > 0)
+      const averages: [string, number | undefined][] = [['SMA20', sma.sma20], ['SMA50', sma.sma50], ['SMA200', sma.sma200]];
+      const against = averages
+        .flatMap(([name, value]) => (value !== undefined && value > 0 ? [[name, value] as const] : []))
         .map(([name, value]) => `${price >= value ? 'ABOVE' : 'BELOW'} ${name} (${signed(((price - value) / value) * 100, 2)}%)`);
       if (against.length > 0) lines.push(`- Price vs SMAs (computed, authoritative): ${against.join(', ')}`);
     }
