@@ -43,6 +43,11 @@ export interface GetOptions {
 export interface PostOptions {
   /** Keep the reply as the last good answer of this request (served on a later 429). */
   keepAsStale?: boolean;
+  /**
+   * The caller's own Idempotency-Key, for a write the user may retry after a failure: the retry
+   * carries the same key, so a request that did reach the server is not acted on twice.
+   */
+  idempotencyKey?: string;
 }
 
 export interface DeleteOptions {
@@ -192,7 +197,7 @@ export const apiClient = {
       if (pending) return pending;
     }
     // One key for every attempt of this call, so the server acts on it at most once.
-    const idempotencyKey = randomRequestId();
+    const idempotencyKey = options.idempotencyKey ?? randomRequestId();
     const run = gate.run(async () => {
       const response = await runWrite(
         {
