@@ -20,6 +20,8 @@ interface HeaderProps {
   loading: boolean;
   refreshing: boolean;
   failedRefresh: boolean;
+  /** When the quote was last loaded: a quote time more than a minute after it lies in the future. */
+  checkedAt: number;
   sessionStatus: string | null | undefined;
   onRetry: () => void;
   onAnalyze: (kind: AnalysisKind) => void;
@@ -30,7 +32,7 @@ function showChange(quote: AssetQuote): boolean {
   return quote.change !== undefined || quote.changePercent !== undefined;
 }
 
-export function AssetHeader({ asset, quote, loading, refreshing, failedRefresh, sessionStatus, onRetry, onAnalyze }: HeaderProps) {
+export function AssetHeader({ asset, quote, loading, refreshing, failedRefresh, checkedAt, sessionStatus, onRetry, onAnalyze }: HeaderProps) {
   const t = useTranslation();
   const lang = useLocaleStore((s) => s.locale);
   const identity = assetIdentity(asset.symbol, asset.name, quote?.exchange ?? asset.exchange, quote?.currency);
@@ -101,7 +103,7 @@ export function AssetHeader({ asset, quote, loading, refreshing, failedRefresh, 
         )}
         {refreshing && <RotateCw className="h-3 w-3 animate-spin text-subtle" aria-label={t('asset.refreshing')} />}
       </div>
-      <QuoteDetails quote={quote} refreshing={refreshing} loading={loading} />
+      <QuoteDetails quote={quote} refreshing={refreshing} loading={loading} checkedAt={checkedAt} />
       {quote?.week52High !== undefined && quote.week52Low !== undefined && quote.week52High > 0 && quote.week52Low > 0 && (
         <Range52 low={quote.week52Low} high={quote.week52High} price={price} />
       )}
@@ -126,7 +128,7 @@ function Range52({ low, high, price }: { low: number; high: number; price: numbe
   );
 }
 
-function QuoteDetails({ quote, refreshing, loading }: { quote: AssetQuote | null; refreshing: boolean; loading: boolean }) {
+function QuoteDetails({ quote, refreshing, loading, checkedAt }: { quote: AssetQuote | null; refreshing: boolean; loading: boolean; checkedAt: number }) {
   const t = useTranslation();
   const [open, setOpen] = useState(false);
   if (!quote || !(quote.price > 0)) {
@@ -138,7 +140,7 @@ function QuoteDetails({ quote, refreshing, loading }: { quote: AssetQuote | null
       ? t('asset.details.timeNotReported')
       : quote.priceKind === 'barClose'
         ? `${t('asset.details.barDate')} ${new Date(time).toISOString().slice(0, 10)}`
-        : time - Date.now() > 60_000
+        : checkedAt > 0 && time - checkedAt > 60_000
           ? `${t('asset.details.futureTimestamp')} ${new Date(time).toISOString().replace('T', ' ').slice(0, 19)} UTC`
           : `${new Date(time).toISOString().replace('T', ' ').slice(0, 19)} UTC`;
   const latency = quote.delayStatus ? t(`asset.details.${quote.delayStatus}`) : t('asset.details.latencyNotReported');
