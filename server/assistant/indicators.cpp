@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "market/technicals.h"
+
 namespace vask::assistant {
 
 std::optional<double> simpleMovingAverage(const std::vector<double>& closes, std::size_t period) {
@@ -25,23 +27,8 @@ std::vector<double> movingAverageLine(const std::vector<double>& closes, std::si
 }
 
 std::optional<double> relativeStrengthIndex(const std::vector<double>& closes, std::size_t period) {
-  if (period == 0 || closes.size() < period + 1) return std::nullopt;
-  double gain = 0, loss = 0;
-  for (std::size_t i = 1; i <= period; ++i) {
-    const double d = closes[i] - closes[i - 1];
-    (d > 0 ? gain : loss) += std::abs(d);
-  }
-  gain /= static_cast<double>(period);
-  loss /= static_cast<double>(period);
-  // Wilder's smoothing over the rest of the series.
-  for (std::size_t i = period + 1; i < closes.size(); ++i) {
-    const double d = closes[i] - closes[i - 1];
-    gain = (gain * static_cast<double>(period - 1) + std::max(d, 0.0)) / static_cast<double>(period);
-    loss = (loss * static_cast<double>(period - 1) + std::max(-d, 0.0)) / static_cast<double>(period);
-  }
-  if (loss == 0) return gain == 0 ? 50.0 : 100.0;
-  const double rs = gain / loss;
-  return 100.0 - 100.0 / (1.0 + rs);
+  // One RSI for the whole product: the market's.
+  return market::wilderRsi(closes, period);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "market/history.h"
 #include "market/insiders.h"
 #include "market/macro_calendar.h"
+#include "market/technicals.h"
 #include "market/news.h"
 
 namespace vask::assistant {
@@ -219,15 +220,23 @@ json MarketTools::technicalSummary(const json& args) const {
   if (c.size() < 15) throw ToolError("Not enough price history for " + a.symbol);
   const double last = c.back();
   json out = {{"symbol", a.symbol}, {"price", px(a, last)}, {"sessions", c.size()}};
-  auto average = [&](int n) -> std::optional<double> {
-    const double v = mk::movingAverage(market_, a, n, at_);
-    return v > 0 ? std::optional<double>(v) : std::nullopt;
-  };
-  const auto sma20 = average(20), sma50 = average(50), sma200 = average(200);
+  // The asset panel's indicators, from the same module at the same instant.
+  const mk::TechnicalSummary t = mk::technicalSummary(market_, a, at_);
+  const auto sma20 = t.sma20, sma50 = t.sma50, sma200 = t.sma200;
   if (sma20) out["sma20"] = px(a, *sma20);
   if (sma50) out["sma50"] = px(a, *sma50);
   if (sma200) out["sma200"] = px(a, *sma200);
-  if (auto rsi = relativeStrengthIndex(c, 14)) out["rsi14"] = roundTo(*rsi, 1);
+  if (t.rsi) out["rsi14"] = roundTo(*t.rsi, 1);
+  if (t.macd)
+    out["macd"] = {{"value", roundTo(t.macd->value, a.priceDecimals + 2)},
+                   {"signal", roundTo(t.macd->signal, a.priceDecimals + 2)},
+                   {"histogram", roundTo(t.macd->histogram, a.priceDecimals + 2)},
+                   {"interpretation", mk::macdInterpretation(*t.macd)}};
+  if (t.bands)
+    out["bollinger"] = {{"upper", px(a, t.bands->upper)},
+                        {"middle", px(a, t.bands->middle)},
+                        {"lower", px(a, t.bands->lower)},
+                        {"position", mk::bandPosition(*t.bands, t.price)}};
   const std::vector<double> last30(c.end() - std::min<std::ptrdiff_t>(31, static_cast<std::ptrdiff_t>(c.size())), c.end());
   if (auto vol = annualisedVolatilityPercent(last30, a.venue && a.venue->tradesWeekends ? 365 : 252))
     out["volatility30d"] = roundTo(*vol, 1);

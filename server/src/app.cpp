@@ -87,6 +87,8 @@ void App::registerRoutes() {
   routes::registerFilingRoutes(router, ctx);
   routes::registerMacroRoutes(router, ctx);
   routes::registerChatRoutes(router, ctx);
+  routes::registerAssetRoutes(router, ctx);
+  routes::registerAssetTechnicalRoutes(router, ctx);
   router.reservePrefix("__test");  // 404 JSON when the hooks are off, never the web UI
   router.reservePrefix("dev-idp");
   if (config_.testHooks) routes::registerTestHookRoutes(router, ctx);

@@ -74,5 +74,9 @@ void registerFilingRoutes(http::Router& router, AppContext& app);
 void registerMacroRoutes(http::Router& router, AppContext& app);
 // Chat streams and conversations; adds its own test hooks.
 void registerChatRoutes(http::Router& router, AppContext& app);
+// The asset panel's quotes, bars and session status (crypto, forex, commodities, stocks).
+void registerAssetRoutes(http::Router& router, AppContext& app);
+// Technical summaries and market structure of every asset kind.
+void registerAssetTechnicalRoutes(http::Router& router, AppContext& app);
 
 }  // namespace vask::routes

@@ -11,6 +11,7 @@
 #include "assistant/tools.h"
 #include "market/civil_time.h"
 #include "market/history.h"
+#include "market/technicals.h"
 
 namespace vask::assistant {
 namespace {
@@ -161,6 +162,12 @@ TEST(EngineTest, ComparisonsAndTechnicalsAreComputedFromTheSameCloses) {
   const auto closes = closeSeries(market(), *market().find("NVDA"), market::periodOfDays(420), kNow).closes;
   EXPECT_NEAR(tech["sma20"].get<double>(), *simpleMovingAverage(closes, 20), 0.006);
   EXPECT_NEAR(tech["rsi14"].get<double>(), *relativeStrengthIndex(closes, 14), 0.06);
+  // The asset panel's summary: the same RSI, MACD and bands, to the rounding.
+  const market::TechnicalSummary panel = market::technicalSummary(market(), *market().find("NVDA"), kNow);
+  EXPECT_NEAR(tech["rsi14"].get<double>(), *panel.rsi, 0.05);
+  EXPECT_NEAR(tech["macd"]["histogram"].get<double>(), panel.macd->histogram, 0.00006);
+  EXPECT_NEAR(tech["bollinger"]["upper"].get<double>(), panel.bands->upper, 0.006);
+  EXPECT_EQ(tech["bollinger"]["position"], market::bandPosition(*panel.bands, panel.price));
 }
 
 TEST(EngineTest, EveryAnswerGivesAPeriodTheSameChange) {
