@@ -16,7 +16,7 @@ export type PaletteFeature =
   /** The alert composer. */
   | 'alertComposer';
 
-export const LANDED_FEATURES: ReadonlySet<PaletteFeature> = new Set<PaletteFeature>([]);
+export const LANDED_FEATURES: ReadonlySet<PaletteFeature> = new Set<PaletteFeature>(['assetNotes']);
 
 export function hasLanded(feature: PaletteFeature | undefined, landed: ReadonlySet<PaletteFeature> = LANDED_FEATURES): boolean {
   return feature === undefined || landed.has(feature);
