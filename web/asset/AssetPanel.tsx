@@ -96,7 +96,7 @@ function AssetView({ asset, listPrice, activeSection }: { asset: AssetRef; listP
 
   if (state.status === 'error' && nothingShown) {
     return (
-      <div ref={root} className="flex h-full items-center justify-center bg-canvas" data-testid="asset-error">
+      <div ref={root} className="flex h-full items-center justify-center bg-canvas" data-testid="asset-error" data-asset-type={asset.type} data-symbol={asset.symbol}>
         <ErrorState title={state.error ?? t('asset.noLiveData', { symbol: asset.symbol })} retryLabel={t('asset.retry')} onRetry={() => void store.getState().load()} />
       </div>
     );

@@ -83,7 +83,7 @@ export function NotesSection({ symbol }: { symbol: string }) {
             data-testid="note-composer"
           />
           <div className="mt-1 flex flex-wrap items-center gap-2">
-            <Button variant={pinned ? 'secondary' : 'ghost'} size="sm" aria-pressed={pinned} onClick={() => setPinned((p) => !p)}>
+            <Button variant={pinned ? 'secondary' : 'ghost'} size="sm" className="inline-flex items-center" aria-pressed={pinned} onClick={() => setPinned((p) => !p)}>
               <Pin className="mr-1 h-3 w-3" aria-hidden />
               {pinned ? t('asset.notes.pinned') : t('asset.notes.pin')}
             </Button>
@@ -135,16 +135,17 @@ function NoteItem({ note }: { note: AssetNote }) {
         {note.pinned && <span className="rounded bg-amber-500/15 px-1 uppercase text-amber-300">{t('asset.notes.pinned')}</span>}
         <time dateTime={note.updatedAt}>{new Date(note.updatedAt).toLocaleString(lang)}</time>
         <span className="flex-1" />
-        <Button variant="ghost" size="sm" disabled={local} onClick={() => void store.togglePin(note.id).catch(failed)}>
+        <Button variant="ghost" size="sm" className="inline-flex items-center px-1.5 py-0.5 text-[11px]" disabled={local} onClick={() => void store.togglePin(note.id).catch(failed)}>
           {note.pinned ? <PinOff className="mr-1 h-3 w-3" aria-hidden /> : <Pin className="mr-1 h-3 w-3" aria-hidden />}
           {note.pinned ? t('asset.notes.unpin') : t('asset.notes.pin')}
         </Button>
-        <Button variant="ghost" size="sm" disabled={local} onClick={() => { setText(note.content); setEditing(true); }}>
+        <Button variant="ghost" size="sm" className="px-1.5 py-0.5 text-[11px]" disabled={local} onClick={() => { setText(note.content); setEditing(true); }}>
           {t('asset.notes.edit')}
         </Button>
         <Button
           variant="ghost"
           size="sm"
+          className="px-1.5 py-0.5 text-[11px]"
           disabled={local}
           onClick={() => {
             if (window.confirm(t('asset.notes.confirmDelete'))) void store.deleteNote(note.id).catch(failed);

@@ -9,7 +9,7 @@ export function AnalysisMenu({ kinds, onRun }: { kinds: readonly AnalysisKind[];
   return (
     <Menu
       trigger={
-        <Button variant="secondary" size="sm" className="gap-1">
+        <Button variant="secondary" size="sm" className="inline-flex items-center gap-1 whitespace-nowrap py-0.5">
           <Sparkles className="h-3.5 w-3.5 text-amber-300" aria-hidden />
           {t('asset.ai.menu')}
           <ChevronDown className="h-3 w-3" aria-hidden />
@@ -32,13 +32,13 @@ export function AnalysisButton({ kind, symbol, onRun }: { kind: AnalysisKind; sy
   const label = t(`asset.ai.kinds.${kind}`);
   return (
     <span className="inline-flex items-stretch overflow-hidden rounded border border-edge">
-      <Button variant="ghost" size="sm" className="rounded-none px-2 py-0.5 text-[11px]" title={t('asset.ai.run', { label, symbol })} onClick={() => onRun(kind)}>
+      <Button variant="ghost" size="sm" className="inline-flex items-center whitespace-nowrap rounded-none px-2 py-0.5 text-[11px]" title={t('asset.ai.run', { label, symbol })} onClick={() => onRun(kind)}>
         <Sparkles className="mr-1 h-3 w-3 text-amber-300" aria-hidden />
         {t(`asset.ai.buttons.${kind}`)}
       </Button>
       <Menu
         trigger={
-          <Button variant="ghost" size="sm" className="rounded-none border-l border-edge px-1 py-0.5" aria-label={t('asset.ai.more')}>
+          <Button variant="ghost" size="sm" className="inline-flex items-center rounded-none border-l border-edge px-1 py-0.5" aria-label={t('asset.ai.more')}>
             <ChevronDown className="h-3 w-3" aria-hidden />
           </Button>
         }
