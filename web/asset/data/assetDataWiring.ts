@@ -1,6 +1,9 @@
-/** The page's asset data: one cache per run, requests through the API client, the user as scope. */
-import { apiClient } from '../../foundation/api';
-import { useAuthStore } from '../../foundation/session';
+/**
+ * The page's asset data: one cache per run, requests through the API client, and the session
+ * generation (advanced at every sign-in, sign-out and account switch) as the panel scope.
+ */
+import { apiClient } from '../../foundation/api/apiClient';
+import { currentSessionGeneration } from '../../foundation/api/sessionGeneration';
 import type { AssetRef } from '../../market';
 import { cacheKey, createAssetDataCache, type AssetCacheEntry } from './assetDataCache';
 import { createAssetDataStore } from './assetDataStore';
@@ -17,7 +20,7 @@ export function createPanelDataStore(asset: AssetRef, listPrice?: number) {
         const timer = setTimeout(run, ms);
         return () => clearTimeout(timer);
       },
-      scopeKey: () => useAuthStore.getState().user?.id ?? '',
+      scopeKey: () => String(currentSessionGeneration()),
       warn: (...parts) => console.warn(...parts),
     },
     asset,

@@ -1,5 +1,5 @@
 /** The market calendar's regions, fetched at most every 5 minutes; null while unavailable. */
-import { apiClient } from '../../foundation/api';
+import { apiClient } from '../../foundation/api/apiClient';
 import { readMarketRegions, type MarketRegion } from '../logic/refreshPeriod';
 import { sectionPaths } from '../logic/requests';
 

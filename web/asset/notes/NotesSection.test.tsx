@@ -29,7 +29,7 @@ describe('notes section', { timeout: 20000 }, () => {
   it('renders note markdown as inert text: no image, script or script link', async () => {
     render(<NotesSection symbol="AAPL" />);
     const body = await screen.findByTestId('note-body');
-    expect(body.querySelector('strong')?.textContent).toBe('bold');
+    await waitFor(() => expect(body.querySelector('strong')?.textContent).toBe('bold'), { timeout: 15000 });
     expect(body.querySelector('img, script')).toBeNull();
     expect(body.querySelector('a[href^="javascript"]')).toBeNull();
     expect((window as { __pwned?: number }).__pwned).toBeUndefined();

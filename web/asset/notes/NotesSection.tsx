@@ -4,9 +4,8 @@
  * the shell's readiness question so prefilled text lands in this panel's composer.
  */
 import { Pin, PinOff } from 'lucide-react';
-import { useEffect, useId, useState } from 'react';
+import { Suspense, lazy, useEffect, useId, useState } from 'react';
 import { useStore } from 'zustand';
-import { AnswerMarkdown } from '../../assistant';
 import { onPageEvent, sendPageEvent } from '../../foundation/events/pageEvents';
 import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { useLocaleStore } from '../../foundation/i18n/localeStore';
@@ -15,6 +14,9 @@ import { Button } from '../../ui';
 import { sectionAnchor } from '../ui/Section';
 import { NOTE_MAX_LENGTH, appendPrefill, clampNote, type AssetNote } from './notesStore';
 import { assetNotesStore } from './notesWiring';
+
+// The chat's sanitising renderer, loaded with the first note shown; until then the note is plain text.
+const NoteMarkdown = lazy(() => import('../../assistant').then((m) => ({ default: m.AnswerMarkdown })));
 
 export function NotesSection({ symbol }: { symbol: string }) {
   const t = useTranslation();
@@ -176,7 +178,9 @@ function NoteItem({ note }: { note: AssetNote }) {
         </div>
       ) : (
         <div className="vask-note-body" data-testid="note-body">
-          <AnswerMarkdown content={note.content} streaming={false} />
+          <Suspense fallback={<p className="whitespace-pre-wrap text-[13px] text-zinc-200">{note.content}</p>}>
+            <NoteMarkdown content={note.content} streaming={false} />
+          </Suspense>
         </div>
       )}
     </li>

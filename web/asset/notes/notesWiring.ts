@@ -1,6 +1,6 @@
 /** The page's notes store: the asset-notes routes through the API client; reset per account. */
-import { apiClient } from '../../foundation/api';
-import { registerSessionEffects } from '../../foundation/session';
+import { apiClient } from '../../foundation/api/apiClient';
+import { registerSessionEffects } from '../../foundation/session/sessionEffects';
 import { createAssetNotesStore } from './notesStore';
 
 const enc = encodeURIComponent;

@@ -1,5 +1,5 @@
 /** The asset's news: up to ten headlines, opened in the system browser, shown as plain text. */
-import { mentionsVendor } from '../../foundation/api';
+import { mentionsVendor } from '../../foundation/api/vendorRedaction';
 import { openExternalUrl } from '../../foundation/shell/openExternal';
 import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { TimeAgoCell } from '../../ui';

@@ -48,6 +48,8 @@ export function AssetChart({ symbol, bars, height, decimals, loading }: { symbol
     vwap?.setData(vwapBars.map((b) => ({ time: b.time as UTCTimestamp, value: b.vwap as number })));
     api.timeScale().fitContent();
     return () => {
+      // On unmount the chart itself may already be gone with its series.
+      if (chart.current !== api) return;
       for (const series of [candles, volume, vwap]) if (series) api.removeSeries(series);
     };
   }, [bars, decimals, hasBars, height]);

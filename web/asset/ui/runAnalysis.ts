@@ -2,7 +2,6 @@
  * Hands an analysis to the assistant: shows the chat column, opens a new tab with the asset as
  * context and sends the visible label with the on-screen state block and the prompt as hidden text.
  */
-import { useChatStore } from '../../assistant';
 import type { AssetRef } from '../../market';
 import { newestAssetEntry } from '../data/assetDataWiring';
 import { buildStateBlock } from '../logic/stateBlock';
@@ -21,7 +20,8 @@ export function currentStateBlock(asset: AssetRef): string | null {
 }
 
 export async function askAssistant(asset: AssetRef, label: string, prompt: string): Promise<void> {
-  const { useShellLayoutStore } = await import('../../workspace');
+  // Both load on first use, so the panel's own code stays small.
+  const [{ useShellLayoutStore }, { useChatStore }] = await Promise.all([import('../../workspace'), import('../../assistant')]);
   const layout = useShellLayoutStore.getState();
   if (layout.chatCollapsed) layout.toggleChat();
   const chat = useChatStore.getState();
