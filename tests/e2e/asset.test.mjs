@@ -56,6 +56,14 @@ describe('asset panel', { timeout: 120_000 }, () => {
       for (const title of ['Trading Data', 'Performance', 'Notes']) assert.ok(titles.includes(title), `${title} in ${titles}`);
       assert.ok(!titles.includes('Forex Info'));
       await page.screenshot({ path: '/tmp/asset-aapl.png' });
+
+      // Closing the panel takes its chart down with it and leaves the rest of the page working.
+      const tab = page.locator('[data-testid="dock"] [data-tab="STOCK-AAPL"]');
+      await tab.hover();
+      await tab.getByRole('button', { name: 'Close tab' }).click();
+      await panel.waitFor({ state: 'detached', timeout: 5000 });
+      await page.getByTestId('open-palette').waitFor({ timeout: 5000 });
+      assert.ok(!page.consoleLines.some((line) => /Object is disposed|ErrorBoundary/.test(line)), page.consoleLines.join('\n'));
     } finally {
       await context.close();
     }
