@@ -224,7 +224,7 @@ export function SecFilings({ common, filings, ...state }: { common: SectionCommo
               )}
               <Button
                 variant="link"
-                className="text-[11px]"
+                className="shrink-0 whitespace-nowrap text-[11px]"
                 onClick={() =>
                   state.onAsk(
                     `${label} - ${common.symbol}`,
