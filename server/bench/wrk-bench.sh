@@ -8,7 +8,7 @@
 # With WEB_ROOT set to a built web UI (web/dist), it also serves that folder and fetches index.html
 # and the largest script under assets/ the way a browser does (Accept-Encoding with br).
 #   server/bench/wrk-bench.sh [path/to/vask-server]
-# Environment: DURATION (default 5s), THREADS (2), CONNECTIONS (32), SYMBOL (AAPL), WEB_ROOT.
+# Environment: DURATION (default 5s), THREADS (2), CONNECTIONS (32), SYMBOL (AAPL), WEB_ROOT, ASSET_ROUTES.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -95,6 +95,16 @@ echo "vask-server wrk benchmark: $THREADS threads, $CONNECTIONS connections, $DU
 run "GET /__test/health (floor)" "/__test/health"
 run "GET /auth/me" "/auth/me"
 run "GET /stocks/quote/$SYMBOL" "/stocks/quote/$SYMBOL"
+
+# The asset panel's heavier reads (ASSET_ROUTES=1): one instant of the market each.
+if [ -n "${ASSET_ROUTES:-}" ]; then
+  run "GET /stocks/bars?symbol=$SYMBOL&range=3M" "/stocks/bars?symbol=$SYMBOL&range=3M"
+  run "GET /crypto/bars (1Day, 3 months)" "/crypto/bars?symbol=BTC-USD&timeframe=1Day"
+  run "GET /stocks/technical-summary?symbol=$SYMBOL" "/stocks/technical-summary?symbol=$SYMBOL"
+  run "GET /stocks/market-structure/$SYMBOL" "/stocks/market-structure/$SYMBOL?type=stock"
+  run "GET /stocks/$SYMBOL/options-chain" "/stocks/$SYMBOL/options-chain"
+  run "GET /stocks/fundamentals/$SYMBOL" "/stocks/fundamentals/$SYMBOL"
+fi
 
 if [ -n "$WEB_ROOT" ]; then
   largest="$(find "$WEB_ROOT/assets" -name '*.js' -printf '%s %P\n' | sort -n | tail -n 1 | cut -d' ' -f2)"

@@ -89,6 +89,10 @@ void App::registerRoutes() {
   routes::registerChatRoutes(router, ctx);
   routes::registerAssetRoutes(router, ctx);
   routes::registerAssetTechnicalRoutes(router, ctx);
+  routes::registerAssetStockRoutes(router, ctx);
+  routes::registerAssetOptionsRoutes(router, ctx);
+  routes::registerAssetMarketDataRoutes(router, ctx);
+  routes::registerAssetNotesRoutes(router, ctx);
   router.reservePrefix("__test");  // 404 JSON when the hooks are off, never the web UI
   router.reservePrefix("dev-idp");
   if (config_.testHooks) routes::registerTestHookRoutes(router, ctx);

@@ -130,6 +130,7 @@ TEST(HttpAccountTest, DeletingTheAccountLeavesNoRowInAnyUserOwnedTable) {
     ASSERT_EQ(server.post("/app/announcement/welcome/dismiss", json::object(), t).status, 200);
     ASSERT_EQ(server.post("/__test/chat/settings", {{"pieceDelayMs", 0}}).status, 200);
     ASSERT_EQ(server.post("/chat/stream", {{"messages", {{{"role", "user"}, {"content", "hello"}}}}}, t).status, 200);
+    ASSERT_EQ(server.post("/asset-notes", {{"symbol", "AAPL"}, {"content", "levels"}}, t).status, 201);
   }
   // A Google identity with the same verified address links to each account, once its owner
   // confirmed the address.

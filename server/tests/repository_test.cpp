@@ -115,6 +115,7 @@ TEST_F(RepositoryTest, DeletingAUserRemovesEveryOwnedRowAndKeepsOtherUsersRows) 
     link.subject = "sub-" + u->id;
     link.verifiedEmailKey = u->email;
     ASSERT_EQ(repos.identities->resolve(link, 1000).status, IdentityResolution::Status::SignedIn);
+    repos.assetNotes->create({"note-" + u->id, u->id, "AAPL", "levels", false, 1000, 1000});
   }
   // Every registered table holds a row for each user, so the check below is not vacuous.
   for (const auto& t : userOwnedTables())

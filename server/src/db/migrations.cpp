@@ -268,6 +268,23 @@ CREATE TABLE email_verifications (
 CREATE INDEX email_verifications_user ON email_verifications(user_id);
 )sql",
        {{"email_verifications"}}},
+
+      {8,
+       "asset notes",
+       R"sql(
+-- A user's notes per symbol. Listed pinned first, then newest.
+CREATE TABLE asset_notes (
+  id         TEXT PRIMARY KEY,
+  user_id    TEXT NOT NULL REFERENCES users(id),
+  symbol     TEXT NOT NULL,
+  content    TEXT NOT NULL,
+  pinned     INTEGER NOT NULL DEFAULT 0 CHECK (pinned IN (0, 1)),
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL
+);
+CREATE INDEX asset_notes_user_symbol ON asset_notes(user_id, symbol, pinned, created_at);
+)sql",
+       {{"asset_notes"}}},
   };
   return list;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chat/chat_store.h"
+#include "db/asset_note_repository.h"
 #include "util/json.h"
 
 namespace vask::db {
@@ -212,6 +213,7 @@ struct Repositories {
   std::unique_ptr<TelemetryRepository> telemetry;
   std::unique_ptr<IdentityRepository> identities;
   std::unique_ptr<chat::ChatStore> chats;
+  std::unique_ptr<AssetNoteRepository> assetNotes;
 };
 
 Repositories makeSqliteRepositories(Database& db);

@@ -14,6 +14,7 @@ Repositories makeSqliteRepositories(Database& db) {
   r.telemetry = std::make_unique<SqliteTelemetryRepository>(db);
   r.identities = std::make_unique<SqliteIdentityRepository>(db);
   r.chats = chat::makeSqliteChatStore(db);
+  r.assetNotes = makeSqliteAssetNoteRepository(db);
   return r;
 }
 

@@ -78,5 +78,13 @@ void registerChatRoutes(http::Router& router, AppContext& app);
 void registerAssetRoutes(http::Router& router, AppContext& app);
 // Technical summaries and market structure of every asset kind.
 void registerAssetTechnicalRoutes(http::Router& router, AppContext& app);
+// A stock's fundamentals, earnings, ratings, filings, congressional trades and transcripts.
+void registerAssetStockRoutes(http::Router& router, AppContext& app);
+// Options chain, options monitor, the flow bundle and 13F holdings of US stocks.
+void registerAssetOptionsRoutes(http::Router& router, AppContext& app);
+// Crypto market data, order book and trades; commodity statistics, related contracts and seasonality.
+void registerAssetMarketDataRoutes(http::Router& router, AppContext& app);
+// The signed-in user's notes per symbol.
+void registerAssetNotesRoutes(http::Router& router, AppContext& app);
 
 }  // namespace vask::routes

@@ -43,20 +43,7 @@ std::string filingPage(const market::Asset& company, const market::Filing& f) {
 }  // namespace
 
 void registerFilingRoutes(http::Router& router, AppContext& app) {
-  router.add("GET", "/stocks/{symbol}/filings", {.auth = AuthMode::Optional}, [&app](RequestContext& ctx) {
-    const market::Asset& asset = requireAsset(app, ctx.param("symbol"));
-    const int limit = ctx.intQuery("limit", 20, 1, 100);
-    const std::int64_t now = app.market.now();
-    const market::CivilDay today = market::utcDayOf(now);
-    json list = json::array();
-    // Two years hold far more than any page asks for.
-    for (const auto& f : market::filingsOf(app.market, asset, today - 730, today, now)) {
-      if (static_cast<int>(list.size()) >= limit) break;
-      list.push_back(filingJson(f, app.publicUrl()));
-    }
-    ctx.sendJson(200, {{"symbol", asset.symbol}, {"cik", market::companyCik(asset)}, {"filings", list}});
-  });
-
+  // A stock's filings list is served with its other company data (routes_asset_stock.cpp).
   router.add("GET", "/insider/aggregated", {.auth = AuthMode::Optional}, [&app](RequestContext& ctx) {
     const market::Asset& asset = requireAsset(app, ctx.query("symbol").value_or(""));
     const int days = ctx.intQuery("days", 90, 1, 730);
