@@ -69,6 +69,34 @@ describe('asset panel', { timeout: 120_000 }, () => {
     }
   });
 
+  it('keeps a note with markup across a reload, shown as inert text', async () => {
+    const { context, page } = await newPage(env.browser);
+    try {
+      await signIn(page);
+      // Outside the desktop shell the session lives in memory; a second window hands it over on reload.
+      const keeper = await context.newPage();
+      await keeper.goto(`${BASE_URL}/`);
+      await keeper.waitForSelector('[data-testid="dock"] [data-tab]', { timeout: 15000 });
+      await page.bringToFront();
+      const panel = await openFromPalette(page, 'AAPL', 'STOCK');
+      const notes = panel.getByTestId('asset-notes');
+      await notes.getByText('No notes yet for this symbol.').waitFor({ timeout: 15000 });
+      await notes.getByTestId('note-composer').fill('**Levels** 180 <img src=x onerror="window.__pwned=1"> [x](javascript:window.__pwned=2)');
+      await notes.getByTestId('note-save').click();
+      await notes.getByTestId('note-item').locator('strong', { hasText: 'Levels' }).waitFor({ timeout: 15000 });
+      assert.equal(await notes.getByTestId('note-composer').inputValue(), '');
+
+      await page.reload();
+      const reloaded = page.locator('[data-asset-type="STOCK"][data-symbol="AAPL"]').getByTestId('asset-notes');
+      const body = reloaded.getByTestId('note-body');
+      await body.locator('strong', { hasText: 'Levels' }).waitFor({ timeout: 20000 });
+      assert.equal(await body.locator('img, script, a[href^="javascript"]').count(), 0);
+      assert.equal(await page.evaluate(() => window.__pwned), undefined);
+    } finally {
+      await context.close();
+    }
+  });
+
   it('shows each asset type with its own sections only', async () => {
     const { context, page } = await newPage(env.browser);
     try {
