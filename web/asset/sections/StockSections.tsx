@@ -61,14 +61,16 @@ export function KeyStatistics({ common, data, wide, ...state }: { common: Sectio
             });
             if (rows.length === 0) return null;
             return (
-              <dl key={group}>
+              <div key={group}>
                 <h4 className="text-[10px] uppercase tracking-wide text-subtle">{t(`asset.sections.${group}`)}</h4>
-                {rows.map(([label, text]) => (
-                  <Stat key={label} label={label}>
-                    {text}
-                  </Stat>
-                ))}
-              </dl>
+                <dl>
+                  {rows.map(([label, text]) => (
+                    <Stat key={label} label={label}>
+                      {text}
+                    </Stat>
+                  ))}
+                </dl>
+              </div>
             );
           })}
         </div>
