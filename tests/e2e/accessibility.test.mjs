@@ -36,8 +36,21 @@ async function mainWithAnswer(page) {
   );
 }
 
+/** An asset panel opened from the palette, waited for until its price and sections show. */
+async function assetPanel(page, symbol, type, section) {
+  await registerThroughUi(page, 'a11y');
+  await page.keyboard.press('Control+k');
+  await page.getByTestId('command-palette').getByRole('combobox').fill(symbol);
+  await page.keyboard.press('Enter');
+  const panel = page.locator(`[data-testid="asset-panel"][data-asset-type="${type}"][data-symbol="${symbol}"]`);
+  await panel.getByTestId('asset-price').waitFor({ timeout: 15000 });
+  await panel.getByRole('region', { name: section }).waitFor({ timeout: 15000 });
+}
+
 const SCREENS = [
   { name: 'signed out', reach: signedOut },
+  { name: 'stock asset panel', reach: (page) => assetPanel(page, 'AAPL', 'STOCK', 'Technical Analysis') },
+  { name: 'forex asset panel', reach: (page) => assetPanel(page, 'EURUSD', 'FOREX', 'Conversion') },
   {
     name: 'sign-up with errors',
     async reach(page) {

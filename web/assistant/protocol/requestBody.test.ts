@@ -39,6 +39,21 @@ describe('outgoing text', () => {
       'How is TSLA?\n\n[Persona: PM — risk-adjusted, position-sizing, correlation-aware]',
     ],
     ['on-screen state kept with relevant context', '[ON_SCREEN STATE]\n\nwhy is AAPL up?', [AAPL], null, '[Context: AAPL (STOCK)]\n\n[ON_SCREEN STATE]\n\nwhy is AAPL up?'],
+    [
+      "an asset panel's state block stays with its own asset whatever its lines name",
+      '[ON_SCREEN STATE for 0700.HK (STOCK) — fetched now (1s ago)]\n- Price: HKD 380.00 vs MSFT and TSLA\n\n[Context: 0700.HK (STOCK)]\n\nAnalyze NVDA peers.',
+      [{ symbol: '0700.HK', type: 'STOCK', name: 'Tencent' }],
+      null,
+      '[Context: 0700.HK (STOCK)]\n\n[ON_SCREEN STATE for 0700.HK (STOCK) — fetched now (1s ago)]\n- Price: HKD 380.00 vs MSFT and TSLA\n\n[Context: 0700.HK (STOCK)]\n\nAnalyze NVDA peers.',
+    ],
+    [
+      'an index state block stays too',
+      '[ON_SCREEN STATE for ^GSPC (STOCK) — x]\n- RSI(14): 55.0\n\nCompare with AAPL.',
+      [{ symbol: '^GSPC', type: 'STOCK', name: 'S&P 500' }],
+      null,
+      '[Context: ^GSPC (STOCK)]\n\n[ON_SCREEN STATE for ^GSPC (STOCK) — x]\n- RSI(14): 55.0\n\nCompare with AAPL.',
+    ],
+    ["another asset's state block is still dropped", '[ON_SCREEN STATE for MSFT (STOCK) — x]\n\nHow is TSLA?', [AAPL], null, 'How is TSLA?'],
   ])('%s', (_name, question, context, persona, expected) => {
     expect(composeOutgoingText(question, context, persona)).toBe(expected);
   });

@@ -53,11 +53,24 @@ function dropFirstParagraph(text: string): string {
   return end === -1 ? '' : text.slice(end + 2);
 }
 
+/**
+ * A state block written for one of the context assets (an asset panel's analysis) belongs to the
+ * question whatever symbols its lines happen to name; the symbol is read from its header,
+ * "[ON_SCREEN STATE for 0700.HK (STOCK) — …".
+ */
+function stateBlockOfContext(question: string, context: readonly AssetRef[]): boolean {
+  if (!question.startsWith(ON_SCREEN_STATE)) return false;
+  const header = /^\[ON_SCREEN STATE for (\S+) \(/.exec(question);
+  if (!header) return false;
+  const symbol = normalizeSymbol(header[1] as string);
+  return context.some((asset) => normalizeSymbol(asset.symbol) === symbol);
+}
+
 /** The text of the new question as the model receives it. */
 export function composeOutgoingText(question: string, context: readonly AssetRef[], persona: Persona | null): string {
   let text = question;
   if (context.length > 0) {
-    if (contextIsRelevant(question, context)) text = `${contextPrefix(context)}\n\n${question}`;
+    if (stateBlockOfContext(question, context) || contextIsRelevant(question, context)) text = `${contextPrefix(context)}\n\n${question}`;
     else if (question.startsWith(ON_SCREEN_STATE)) text = dropFirstParagraph(question);
   }
   if (persona) text = `${text}\n\n${PERSONA_HINTS[persona]}`;

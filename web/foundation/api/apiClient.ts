@@ -46,8 +46,8 @@ export interface PostOptions {
   /** Keep the reply as the last good answer of this request (served on a later 429). */
   keepAsStale?: boolean;
   /**
-   * The caller's own Idempotency-Key, for an operation that may be sent again after a reload
-   * (a queued change); otherwise every call gets a fresh one.
+   * The caller's own Idempotency-Key, for an operation sent again after a failure or a reload (a
+   * retried write, a queued change): a request that did reach the server is not acted on twice.
    */
   idempotencyKey?: string;
 }

@@ -27,6 +27,7 @@ export const LANDED_FEATURES: ReadonlySet<PaletteFeature> = new Set<PaletteFeatu
   'dashboardHeatmap',
   'dashboardMovers',
   'watchlistQuickAdd',
+  'assetNotes',
 ]);
 
 export function hasLanded(feature: PaletteFeature | undefined, landed: ReadonlySet<PaletteFeature> = LANDED_FEATURES): boolean {
