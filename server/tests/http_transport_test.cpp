@@ -384,7 +384,13 @@ TEST(HttpTransportTest, ConnectionsAndStreamsBeyondTheirCapsAreRefusedClearly) {
     EXPECT_TRUE(extra.closedWithin(5s));
   }
 
-  ASSERT_EQ(server.post("/__test/chat/settings", {{"pieceDelayMs", 400}}).status, 200);
+  // The held connections are gone on this side; the server frees their slots once it notices.
+  int settingsStatus = 0;
+  for (int i = 0; i < 50 && settingsStatus != 200; ++i) {
+    if (i > 0) std::this_thread::sleep_for(100ms);
+    settingsStatus = server.post("/__test/chat/settings", {{"pieceDelayMs", 400}}).status;
+  }
+  ASSERT_EQ(settingsStatus, 200);
   const std::string token = server.signUp("streams@example.com")["accessToken"];
   std::vector<std::unique_ptr<Raw>> streams;
   for (int i = 0; i < 2; ++i) {

@@ -9,6 +9,7 @@ import { registerDictionaries } from '../foundation/i18n/dictionaries';
 import { EXPLORER_DICTIONARIES } from '../explorer/i18n';
 import { WATCHLIST_DICTIONARIES } from '../watchlists/i18n';
 import { WORKSPACE_DICTIONARIES } from '../workspace/i18n';
+import { linkFeatures } from './featureLinks';
 import { registerPanelKinds } from './panels';
 
 export function registerMainScreen(): void {
@@ -18,6 +19,7 @@ export function registerMainScreen(): void {
   registerDictionaries({ owner: 'watchlists', dictionaries: WATCHLIST_DICTIONARIES });
   registerDictionaries({ owner: 'explorer', dictionaries: EXPLORER_DICTIONARIES });
   registerPanelKinds();
+  linkFeatures();
 }
 
 /** Registers the main screen and loads the panels that come with it. */

@@ -15,3 +15,4 @@ export {
   type LayoutTemplate,
   type TemplateId,
 } from './logic/deskTemplates';
+export { setDashboardWorkspaceLink, refreshDashboardLayout } from './store/layoutWiring';

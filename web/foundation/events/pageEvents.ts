@@ -34,7 +34,7 @@ export interface PageEventMap {
   'vask:focus-widget': { widget: string; market?: string };
   /** Scrolls a dashboard widget to the centre and spotlights it. */
   'vask:scroll-to-widget': { id: string };
-  /** Replaces the dashboard layout unless a workspace is active. */
+  /** A template replaced the standalone dashboard layout; the dashboard shows it unless a desk is active. */
   'vask:apply-template-layout': { layouts: unknown };
   'vask:open-template-picker': undefined;
   /** Switches to the desk best matching the name ("/ws <name>"). */
@@ -42,8 +42,6 @@ export interface PageEventMap {
   'vask:open-create-workspace': undefined;
   /** The active desk was saved. */
   'vask:workspace-saved': { id: string };
-  /** A template replaced the standalone dashboard layout. */
-  'vask:apply-template-layout': { layouts: unknown };
   /** The first-run desk step applied a template. */
   'vask:onboarding-template-applied': { templateId: string; workspaceId: string | null };
   /** Settings scrolls to its list of guided tours. */
