@@ -19,7 +19,19 @@ async function screenshot(page, name) {
 }
 
 const gateOf = (page) => page.getAttribute('[data-gate]', 'data-gate');
-const layoutLine = (page) => page.getByTestId('dashboard-layout').textContent();
+// The widgets of each desk that the dashboard has today (a template also names widgets still to come).
+const CRYPTO_WIDGETS = ['crypto', 'crypto-fear-greed', 'global-markets', 'tv-widgets'];
+const MACRO_WIDGETS = ['commodities-forex', 'global-markets', 'macro-dashboard', 'treasury-yields'];
+
+/** Waits until the dashboard grid shows exactly these widgets. */
+async function expectWidgets(page, expected) {
+  const shown = () => [...document.querySelectorAll('[data-widget-id]')].map((el) => el.getAttribute('data-widget-id')).sort().join(',');
+  try {
+    await page.waitForFunction((want) => [...document.querySelectorAll('[data-widget-id]')].map((el) => el.getAttribute('data-widget-id')).sort().join(',') === want, expected.join(','), { timeout: 15000 });
+  } catch {
+    assert.deepEqual((await page.evaluate(shown)).split(','), expected);
+  }
+}
 
 describe('desks and onboarding', () => {
   const env = useServerAndBrowser();
@@ -44,8 +56,9 @@ describe('desks and onboarding', () => {
       await page.getByRole('button', { name: 'Continue' }).click();
 
       await page.waitForSelector('[data-gate="main-shell"]', { timeout: 15000 });
-      await page.getByTestId('dashboard-layout').waitFor({ timeout: 15000 });
-      assert.equal(await layoutLine(page), 'Crypto Trader layout — 7 widgets');
+      await expectWidgets(page, CRYPTO_WIDGETS);
+      // The desk's watchlist is seeded with its coins.
+      await page.waitForFunction(() => /BTC-USD/.test(document.querySelector('[data-testid="explorer-watchlist"]')?.textContent ?? ''), null, { timeout: 15000 });
       // The introduction ran in this window: no welcome tour here.
       await page.waitForTimeout(1500);
       assert.equal(await page.getByTestId('tour-card').count(), 0);
@@ -85,12 +98,12 @@ describe('desks and onboarding', () => {
       await screenshot(page, 'desk-menu');
       await items.filter({ hasText: 'Macro desk' }).click();
       await page.waitForFunction(() => document.querySelector('[data-testid="desk-switcher"]')?.textContent?.includes('Macro desk'), null, { timeout: 5000 });
-      assert.equal(await layoutLine(page), 'Macro Desk layout — 8 widgets');
+      await expectWidgets(page, MACRO_WIDGETS);
       assert.equal(JSON.parse(await page.evaluate(() => localStorage.getItem('vask:dashboard-layout-v14'))).lg.length, 7, 'the standalone layout stays as it was');
       await page.getByTestId('desk-switcher').click();
       await page.getByRole('menuitem', { name: 'Detach (use legacy layout)' }).click();
       await page.waitForFunction(() => document.querySelector('[data-testid="desk-switcher"]')?.textContent?.includes('Workspace'), null, { timeout: 5000 });
-      assert.equal(await layoutLine(page), 'Crypto Trader layout — 7 widgets');
+      await expectWidgets(page, CRYPTO_WIDGETS);
 
       // The palette's template picker, and a name the create dialog refuses.
       await page.getByTestId('desk-switcher').click();
@@ -121,8 +134,7 @@ describe('desks and onboarding', () => {
       await submitRegistration(page, { email: uniqueEmail('tpl') });
       await page.waitForSelector('[data-gate="template-pick"]', { timeout: 15000 });
       await page.getByRole('button', { name: 'Continue' }).click();
-      await page.getByTestId('dashboard-layout').waitFor({ timeout: 15000 });
-      assert.equal(await layoutLine(page), 'Macro Desk layout — 8 widgets');
+      await expectWidgets(page, MACRO_WIDGETS);
 
       await page.keyboard.press('Control+k');
       await page.keyboard.type('templates');
@@ -136,7 +148,7 @@ describe('desks and onboarding', () => {
       await picker.waitFor({ state: 'detached', timeout: 5000 });
       // The first-run "Crypto trader" desk still shows the template, so it is the one reused.
       await page.waitForFunction(() => document.querySelector('[data-testid="desk-switcher"]')?.textContent?.includes('Crypto trader'), null, { timeout: 5000 });
-      assert.equal(await layoutLine(page), 'Crypto Trader layout — 7 widgets');
+      await expectWidgets(page, CRYPTO_WIDGETS);
       const desks = await page.evaluate(() => JSON.parse(localStorage.getItem('vask:workspaces-v2')).map((ws) => ws.name));
       assert.deepEqual(desks, ['Macro desk', 'Crypto trader']);
     } finally {

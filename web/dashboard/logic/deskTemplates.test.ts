@@ -9,6 +9,8 @@ import {
   templateOfLayouts,
   type LayoutItem,
 } from './deskTemplates';
+import { chooseLayout, readLayouts } from './layoutMerge';
+import { CATALOGUE_IDS, WIDGET_CATALOGUE } from './widgetCatalogue';
 
 type Row = [string, number, number, number, number, number?, number?];
 const rows = (items: LayoutItem[]): Row[] =>
@@ -109,5 +111,23 @@ describe('template layouts', () => {
     ['an array', [], false],
   ])('checks the shape of %s', (_name, value, ok) => {
     expect(isDashboardLayouts(value)).toBe(ok);
+  });
+});
+
+describe('a desk made from a template on the dashboard', () => {
+  const shownIds = (layouts: { lg: LayoutItem[] }) => layouts.lg.map((it) => it.i).sort();
+
+  it('shows the template widgets that exist and no others', () => {
+    const layouts = readLayouts(deriveLayouts(findTemplate('crypto')!.items), CATALOGUE_IDS)!;
+    const chosen = chooseLayout({ widgets: WIDGET_CATALOGUE, workspaceLayout: layouts, stored: null, storedByTemplate: false });
+    expect(shownIds(chosen)).toEqual(['crypto', 'crypto-fear-greed', 'global-markets', 'tv-widgets']);
+  });
+
+  it('gains a widget added to the catalogue after the desk was made', () => {
+    const layouts = readLayouts(deriveLayouts(findTemplate('crypto')!.items), CATALOGUE_IDS)!;
+    layouts.knownWidgetIds = layouts.knownWidgetIds!.filter((id) => id !== 'movers');
+    const chosen = chooseLayout({ widgets: WIDGET_CATALOGUE, workspaceLayout: layouts, stored: null, storedByTemplate: false });
+    expect(shownIds(chosen)).toContain('movers');
+    expect(shownIds(chosen)).not.toContain('sectors');
   });
 });

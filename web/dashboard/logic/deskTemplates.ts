@@ -4,6 +4,8 @@
  * a template looks on a narrow window exactly as the default desk does.
  */
 
+import { CATALOGUE_IDS } from './widgetCatalogue';
+
 /** One widget's place on the grid, in grid units. */
 export interface LayoutItem {
   i: string;
@@ -20,6 +22,8 @@ export interface DashboardLayouts {
   lg: LayoutItem[];
   md: LayoutItem[];
   sm: LayoutItem[];
+  /** The widgets that existed when the layout was made; widgets added since join it. */
+  knownWidgetIds?: string[];
 }
 
 export type TemplateId = 'macro' | 'crypto' | 'ibex' | 'earnings' | 'today' | 'flow';
@@ -91,7 +95,10 @@ export function stackSmall(items: readonly LayoutItem[]): LayoutItem[] {
 
 /** The three breakpoint layouts of a widest-breakpoint item list (`lg` kept as given). */
 export function deriveLayouts(items: readonly LayoutItem[]): DashboardLayouts {
-  return { lg: items.map((entry) => ({ ...entry })), md: packMedium(items), sm: stackSmall(items) };
+  // A template leaves widgets out on purpose: every widget of today's catalogue counts as known,
+  // so only widgets added later join a desk made from it.
+  const knownWidgetIds = [...new Set([...CATALOGUE_IDS, ...items.map((entry) => entry.i)])];
+  return { lg: items.map((entry) => ({ ...entry })), md: packMedium(items), sm: stackSmall(items), knownWidgetIds };
 }
 
 export const LAYOUT_TEMPLATES: readonly LayoutTemplate[] = [
