@@ -25,6 +25,15 @@ describe('outside links', () => {
     ['https://www.sec.gov/cgi-bin/browse-edgar', 'bad', null],
   ])('%s (%s) → %s', (fileUrl, accession, link) => expect(secFilingLink(fileUrl, accession)).toBe(link));
 
+  // The API server's filing archive stands in for the SEC's site offline, for filing folders only.
+  it.each([
+    ['http://127.0.0.1:8080/Archives/edgar/data/320193/000032019326000010/0000320193-26-000010-index.htm', '0000320193-26-000010', 'http://127.0.0.1:8080/Archives/edgar/data/320193/000032019326000010/0000320193-26-000010-index.htm'],
+    ['http://127.0.0.1:8080/Archives/edgar/data/320193/000032019326000010/x.htm', '0000320193-26-000011', null],
+    ['http://127.0.0.1:8080/auth/me', undefined, null],
+    ['http://127.0.0.1:9090/Archives/edgar/data/320193/000032019326000010/x.htm', undefined, null],
+    ['javascript://127.0.0.1:8080/Archives/edgar/data/320193/000032019326000010/x.htm', undefined, null],
+  ])('on the archive: %s (%s) → %s', (fileUrl, accession, link) => expect(secFilingLink(fileUrl, accession, 'http://127.0.0.1:8080')).toBe(link));
+
   it('shows homepages without scheme, www and trailing slash', () => {
     expect(displayHost('https://www.apple.com/')).toBe('apple.com');
   });

@@ -5,6 +5,7 @@ import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { useLocaleStore } from '../../foundation/i18n/localeStore';
 import { Button } from '../../ui';
 import { displayHost, safeWebUrl, secFilingLink } from '../logic/links';
+import { FILING_ARCHIVE_ORIGIN } from '../logic/archiveOrigin';
 import { filingRows, formLabel, targetPercent, type Filing, type Fundamentals, type KeyStatField, type PoliticianTrade, type Ratings } from '../logic/stockReaders';
 import { MISSING, compact, formatFixed, formatPrice, signedPercent } from '../ui/format';
 import { Section, Stat } from '../ui/Section';
@@ -181,7 +182,7 @@ export function SecFilings({ common, filings, ...state }: { common: SectionCommo
   const date = (v: string | undefined) => (v ? new Date(v).toLocaleDateString(lang, { timeZone: 'UTC' }) : MISSING);
   const rows = filingRows(filings ?? []);
   const open = (filing: Filing) => {
-    const link = secFilingLink(filing.fileUrl, filing.accessionNo);
+    const link = secFilingLink(filing.fileUrl, filing.accessionNo, FILING_ARCHIVE_ORIGIN);
     return link ? () => void openExternalUrl(link) : null;
   };
   return (
