@@ -7,7 +7,7 @@ import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { BASE_URL, ROOT, newPage, useServerAndBrowser } from './harness.mjs';
-import { openEmailForm, registerThroughUi, waitForGate } from './flows.mjs';
+import { openEmailForm, registerThroughUi, showDefaultLayout, waitForGate } from './flows.mjs';
 
 const require = createRequire(path.join(ROOT, 'web/package.json'));
 const AXE_SOURCE = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -89,6 +89,7 @@ const SCREENS = [
     name: 'market dashboard with data and heatmap',
     async reach(page) {
       await registerThroughUi(page, 'a11y-dash');
+      await showDefaultLayout(page);
       await page.getByTestId('index-card-SPY').waitFor({ timeout: 20000 });
       await page.locator('[data-testid="sector-heatmap-tiles"] [data-symbol]').first().waitFor({ timeout: 20000 });
       await page.getByTestId('ai-badge-movers').click();

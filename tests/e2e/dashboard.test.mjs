@@ -4,12 +4,13 @@
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { BASE_URL, newPage, useServerAndBrowser } from './harness.mjs';
-import { registerThroughUi, waitForGate } from './flows.mjs';
+import { registerThroughUi, showDefaultLayout, waitForGate } from './flows.mjs';
 
 const LAYOUT_KEY = 'vask:dashboard-layout-v14';
 
 async function openDashboard(page) {
   await registerThroughUi(page, 'dash');
+  await showDefaultLayout(page);
   await page.waitForSelector('[data-testid="dashboard"] [data-grid-id="movers"]', { timeout: 20000 });
 }
 

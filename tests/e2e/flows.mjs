@@ -53,3 +53,12 @@ export async function registerThroughUi(page, tag) {
   await waitForGate(page, 'main-shell');
   return email;
 }
+
+/**
+ * The desk step applies the Macro template, whose dashboard leaves most widgets out: back to the
+ * dashboard's own default layout, as a user would from its settings.
+ */
+export async function showDefaultLayout(page) {
+  await page.getByTestId('dashboard-settings').click({ timeout: 20000 });
+  await page.getByRole('button', { name: 'Reset to default layout' }).click({ timeout: 5000 });
+}

@@ -24,7 +24,8 @@ export function WidgetFrame({ id, title, transparent, locked, showNew, onAcknowl
   const [confirming, setConfirming] = useState(false);
   const boundaryTexts = { crashed: t('dashboard.crash.title', { name: title }), retry: t('dashboard.retry'), report: t('dashboard.crash.report') };
   const body = (
-    <div className="min-h-0 flex-1 overflow-auto" onPointerDown={showNew ? onAcknowledgeNew : undefined}>
+    // Focusable so a widget whose content scrolls can be scrolled from the keyboard.
+    <div className="min-h-0 flex-1 overflow-auto focus:outline-none focus-visible:ring-1 focus-visible:ring-accent/60" tabIndex={0} onPointerDown={showNew ? onAcknowledgeNew : undefined}>
       <WidgetErrorBoundary name={title} texts={boundaryTexts}>
         {children}
       </WidgetErrorBoundary>
