@@ -37,11 +37,11 @@ describe('performance returns', () => {
   });
 
   it.each<[number | null, string, ReturnType<typeof returnTone>]>([
-    [1.234, '+1.2%', 'up'],
-    [-0.46, '-0.5%', 'down'],
-    [0.04, '0.0%', 'flat'],
-    [-0.04, '0.0%', 'flat'],
-    [1250, '+1250.0%', 'up'],
+    [1.234, '+1.2', 'up'],
+    [-0.46, '-0.5', 'down'],
+    [0.04, '0.0', 'flat'],
+    [-0.04, '0.0', 'flat'],
+    [1250, '+1250.0', 'up'],
     [null, '--', 'flat'],
     [Number.NaN, '--', 'flat'],
   ])('%s reads %s (%s)', (value, text, tone) => {

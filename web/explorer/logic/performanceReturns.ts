@@ -72,12 +72,12 @@ export function performanceKey(items: readonly { symbol: string; type: AssetType
     .join(',');
 }
 
-/** "+1.2%", "-0.4%", "0.0%", or "--" when there is no return. */
+/** "+1.2", "-0.4", "0.0" (percent; the narrow column has no room for the sign), or "--" without a return. */
 export function formatReturn(value: number | null): string {
   if (value === null || !Number.isFinite(value)) return '--';
   const fixed = Math.abs(value).toFixed(1);
-  if (fixed === '0.0') return '0.0%';
-  return `${value > 0 ? '+' : '-'}${fixed}%`;
+  if (fixed === '0.0') return '0.0';
+  return `${value > 0 ? '+' : '-'}${fixed}`;
 }
 
 export function returnTone(value: number | null): 'up' | 'down' | 'flat' {

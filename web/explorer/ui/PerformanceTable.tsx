@@ -13,7 +13,7 @@ import { priceDigits } from '../logic/assetRows';
 import { formatReturn, performanceKey, performanceRow, performanceSymbols, returnTone, type DailyBar } from '../logic/performanceReturns';
 
 function ReturnCell({ value }: { value: number | null }) {
-  return <td className={`px-1 text-right font-mono tabular-nums ${DIRECTION_CLASS[returnTone(value)]}`}>{formatReturn(value)}</td>;
+  return <td className={`truncate px-px text-right font-mono tabular-nums ${DIRECTION_CLASS[returnTone(value)]}`}>{formatReturn(value)}</td>;
 }
 
 export function PerformanceTable({ items }: { items: readonly WatchlistItem[] }) {
@@ -51,15 +51,21 @@ export function PerformanceTable({ items }: { items: readonly WatchlistItem[] })
     );
   }
   return (
-    <table data-testid="explorer-performance-table" className="w-full shrink-0 border-b border-edge text-[10.5px]">
+    // Fixed columns: the Explorer is narrow, and a long symbol or return is cut rather than widening it.
+    <table data-testid="explorer-performance-table" className="w-full shrink-0 table-fixed border-b border-edge text-[9px] [&_td:last-child]:pr-1">
+      <colgroup>
+        <col className="w-[19%]" />
+        <col className="w-[21%]" />
+        <col span={4} className="w-[15%]" />
+      </colgroup>
       <thead>
-        <tr className="text-[9.5px] uppercase tracking-wider text-subtle">
-          <th className="px-2 py-1 text-left font-medium">Sym</th>
-          <th className="px-1 text-right font-medium">Price</th>
-          <th className="px-1 text-right font-medium">1D</th>
-          <th className="px-1 text-right font-medium">5D</th>
-          <th className="px-1 text-right font-medium">1M</th>
-          <th className="px-1 pr-2 text-right font-medium">6M</th>
+        <tr className="text-[8.5px] uppercase tracking-wider text-subtle">
+          <th className="py-1 pl-1 text-left font-medium">Sym</th>
+          <th className="px-px text-right font-medium">Price</th>
+          <th className="px-px text-right font-medium">1D</th>
+          <th className="px-px text-right font-medium">5D</th>
+          <th className="px-px text-right font-medium">1M</th>
+          <th className="px-px pr-1 text-right font-medium">6M</th>
         </tr>
       </thead>
       <tbody>
@@ -67,8 +73,8 @@ export function PerformanceTable({ items }: { items: readonly WatchlistItem[] })
           const row = performanceRow(item, bars.bySymbol.get(item.symbol) ?? []);
           return (
             <tr key={item.symbol} data-symbol={item.symbol} className="border-t border-white/[0.03]">
-              <td className="truncate px-2 py-0.5 font-mono font-semibold text-ink">{row.symbol}</td>
-              <td className="px-1 text-right">{row.price === null ? '--' : <PriceCell value={row.price} digits={priceDigits(item.type, row.price, item.symbol)} />}</td>
+              <td title={row.symbol} className="truncate py-0.5 pl-1 pr-px font-mono font-semibold text-ink">{row.symbol}</td>
+              <td className="truncate px-px text-right">{row.price === null ? '--' : <PriceCell value={row.price} digits={priceDigits(item.type, row.price, item.symbol)} />}</td>
               <ReturnCell value={row.day} />
               <ReturnCell value={row.week} />
               <ReturnCell value={row.month} />

@@ -86,14 +86,14 @@ describe('performance table', () => {
     expect(screen.getByTestId('explorer-performance-loading').textContent).toBe('Loading performance...');
     await screen.findByTestId('explorer-performance-table');
     // AAPL: 5 days back is day 1 (open 102); the month and half-year start at the first open of 100.
-    expect(cells('AAPL')).toEqual(['AAPL', '100.00', '+1.5%', '+7.8%', '+10.0%', '+10.0%']);
+    expect(cells('AAPL')).toEqual(['AAPL', '100.00', '+1.5', '+7.8', '+10.0', '+10.0']);
     // MSFT's month starts on a zero open: no return rather than an infinite one.
-    expect(cells('MSFT').slice(3)).toEqual(['0.0%', '--', '--']);
+    expect(cells('MSFT').slice(3)).toEqual(['0.0', '--', '--']);
     expect([...barsRequests].sort()).toEqual(['AAPL', 'MSFT', 'TSLA']);
 
     // New prices keep the bars; a new symbol reads them again.
     act(() => useAssetStore.setState((s) => ({ watchlist: s.watchlist.map((i) => ({ ...i, price: 5, changePercent: -2.345 })) })));
-    expect(cells('AAPL').slice(0, 3)).toEqual(['AAPL', '5.00', '-2.3%']);
+    expect(cells('AAPL').slice(0, 3)).toEqual(['AAPL', '5.00', '-2.3']);
     expect(barsRequests).toHaveLength(3);
     act(() => useAssetStore.setState((s) => ({ watchlist: [...s.watchlist, item('NVDA')] })));
     await vi.waitFor(() => expect(cells('NVDA')).toHaveLength(6));
