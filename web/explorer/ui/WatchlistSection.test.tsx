@@ -2,10 +2,13 @@ import { act, cleanup, fireEvent, render, screen, within } from '@testing-librar
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { FakeWatchlistServer } from '../../watchlists/testing/fakeWatchlistServer';
 import { useAssetStore } from '../../watchlists';
+import { watchlistApi } from '../../watchlists/api';
 import { WatchlistSection } from './WatchlistSection';
 
 const server = new FakeWatchlistServer();
-vi.mock('../../watchlists/api', () => ({ watchlistApi: new Proxy({}, { get: (_t, name: string) => (server.api as unknown as Record<string, unknown>)[name] }) }));
+// The test setup loads the app's feature links, which make the page's store with the real API
+// object before any mock here could apply: that object's methods answer from the fake server.
+Object.assign(watchlistApi, server.api);
 const barsRequests: string[] = [];
 const DAY = 86_400;
 vi.mock('../api', () => ({
