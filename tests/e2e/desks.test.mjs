@@ -59,6 +59,17 @@ describe('desks and onboarding', () => {
       await expectWidgets(page, CRYPTO_WIDGETS);
       // The desk's watchlist is seeded with its coins.
       await page.waitForFunction(() => /BTC-USD/.test(document.querySelector('[data-testid="explorer-watchlist"]')?.textContent ?? ''), null, { timeout: 15000 });
+      // The performance table reads a year of daily bars for each coin from the server.
+      await page.getByRole('button', { name: 'Show performance table', exact: true }).click();
+      const perf = page.getByTestId('explorer-performance-table');
+      await perf.waitFor({ timeout: 15000 });
+      const perfRows = await perf.locator('tbody tr').evaluateAll((rows) => rows.map((tr) => [...tr.querySelectorAll('td')].map((td) => td.textContent)));
+      assert.ok(perfRows.some((cells) => cells[0] === 'BTC-USD'), 'BTC-USD is in the table');
+      for (const cells of perfRows) {
+        assert.equal(cells.length, 6);
+        for (const value of cells.slice(3)) assert.match(value, /^([+-]\d+\.\d|0\.0)$/, `${cells[0]} has its returns`);
+      }
+      await screenshot(page, 'watchlist-performance-table');
       // The introduction ran in this window: no welcome tour here.
       await page.waitForTimeout(1500);
       assert.equal(await page.getByTestId('tour-card').count(), 0);
@@ -74,12 +85,19 @@ describe('desks and onboarding', () => {
       assert.match(await card.textContent(), /Welcome to Vask/);
       assert.equal(await keeper.evaluate(() => localStorage.getItem('vask:tour:welcome:v1')), 'done');
       await screenshot(keeper, 'welcome-tour-card');
-      await keeper.getByRole('button', { name: 'Show me' }).click();
-      // The Explorer rows are not on this screen yet: the card stands centred.
-      await keeper.waitForSelector('[data-testid="tour-card"][data-centred="true"]', { timeout: 5000 });
+      await card.getByRole('button', { name: 'Show me', exact: true }).click();
+      // The drag step points at the first Explorer row: its card stands beside it, to the right.
+      await keeper.waitForSelector('[data-testid="tour-card"][data-centred="false"]', { timeout: 5000 });
       assert.match(await card.textContent(), /Drag assets into chat/);
-      await keeper.getByRole('button', { name: 'Next' }).click();
-      await keeper.getByRole('button', { name: 'Next' }).click();
+      const row = await keeper.locator('[data-onboarding="asset-row"]').first().boundingBox();
+      const cardBox = await card.boundingBox();
+      assert.ok(row && cardBox && cardBox.x >= row.x + row.width, 'the card sits right of the row');
+      await screenshot(keeper, 'welcome-tour-drag-step');
+      await card.getByRole('button', { name: 'Next', exact: true }).click();
+      // The chat has no mode picker on this screen: that step's card stands centred.
+      assert.match(await card.textContent(), /Two speeds, plus live sources/);
+      await keeper.waitForSelector('[data-testid="tour-card"][data-centred="true"]', { timeout: 5000 });
+      await card.getByRole('button', { name: 'Next', exact: true }).click();
       assert.match(await card.textContent(), /⌘K is your remote/);
       await keeper.waitForSelector('[data-testid="tour-card"][data-centred="false"]', { timeout: 5000 });
       await screenshot(keeper, 'welcome-tour-palette-step');

@@ -1,7 +1,8 @@
-/** The Explorer's reads: asset search and movers. */
+/** The Explorer's reads: asset search, movers and the performance table's daily bars. */
 import { apiClient } from '../foundation/api';
 import { isAssetType, type AssetType } from '../market';
 import { readMovers, type MoverRow } from './logic/movers';
+import { readDailyBars, yearOfBarsPath, type DailyBar } from './logic/performanceReturns';
 import type { SearchResult } from './logic/searchSequencer';
 
 export async function searchAssets(query: string, filter: string | null): Promise<SearchResult[]> {
@@ -45,4 +46,9 @@ export async function fetchMovers(source: MoversSource): Promise<MoverRow[]> {
   const rows = readMovers(await apiClient.get(path), type);
   if (rows === null) throw new Error('unreadable movers reply');
   return rows;
+}
+
+/** A year of daily bars for one symbol; an unreadable reply reads as no bars. */
+export async function fetchYearOfBars(type: AssetType, symbol: string, today: Date): Promise<DailyBar[]> {
+  return readDailyBars(await apiClient.get(yearOfBarsPath(type, symbol, today)));
 }

@@ -56,7 +56,7 @@ export function ChatTabStrip() {
   }, [activeTabId]);
 
   return (
-    <div className="flex h-9 shrink-0 items-stretch border-b border-edge bg-panel">
+    <div data-onboarding="chat-tabs" className="flex h-9 shrink-0 items-stretch border-b border-edge bg-panel">
       <RadixTabs.Root value={activeTabId ?? ''} onValueChange={switchTab} activationMode="manual" className="flex min-w-0 flex-1 items-stretch">
         <RadixTabs.List ref={listRef} onScroll={measure} className="flex min-w-0 flex-1 items-stretch overflow-x-auto [scrollbar-width:none] [&::-webkit-scrollbar]:hidden">
           {entries.map((entry) => {

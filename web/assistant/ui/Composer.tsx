@@ -49,7 +49,7 @@ export function Composer() {
           ))}
         </div>
       ) : null}
-      <div className="flex items-end gap-1.5 rounded-md border border-edge bg-canvas px-2 py-1.5 focus-within:border-zinc-500">
+      <div data-onboarding="chat-composer" className="flex items-end gap-1.5 rounded-md border border-edge bg-canvas px-2 py-1.5 focus-within:border-zinc-500">
         <textarea
           ref={field}
           rows={1}

@@ -27,6 +27,7 @@ export function AssetRow({ asset, price, changePercent, showTags, indent = 0, se
       role="listitem"
       data-testid={testId ?? 'explorer-asset-row'}
       data-symbol={asset.symbol}
+      data-onboarding="asset-row"
       data-selected={selected ? 'true' : undefined}
       draggable
       onDragStart={(e) => setAssetDrag(e, asset)}

@@ -1,8 +1,8 @@
 /**
  * The active watchlist with its folders: rows in display order, selection with Shift and ⌘/Ctrl,
- * keyboard removal, drops of assets and folders, folder menus, and a resize handle.
+ * keyboard removal, drops of assets and folders, folder menus, the performance table and a resize handle.
  */
-import { ChevronDown, ChevronRight, Folder, FolderInput, FolderPlus, X } from 'lucide-react';
+import { ChevronDown, ChevronRight, Folder, FolderInput, FolderPlus, Table2, X } from 'lucide-react';
 import { useCallback, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from '../../foundation/i18n/useTranslation';
 import { readString, writeString } from '../../foundation/storage/storage';
@@ -14,11 +14,13 @@ import { clampHeight, readDroppedAsset, readDroppedFolder } from '../logic/drops
 import { EMPTY_SELECTION, clickRow, selectAll, type Selection } from '../logic/selection';
 import { AssetRow } from './AssetRow';
 import { ConfirmBox } from './ConfirmBox';
+import { PerformanceTable } from './PerformanceTable';
 import { RowMenu, type RowMenuItem } from './RowMenu';
 import { WatchlistSwitcher } from './WatchlistSwitcher';
 
 const HEIGHT_KEY = 'vask:watchlist-height';
 const DEFAULT_HEIGHT = 200;
+const PERF_KEY = 'vask:watchlist-perf';
 
 function isEditable(target: EventTarget | null): boolean {
   const el = target as HTMLElement | null;
@@ -49,6 +51,7 @@ export function WatchlistSection() {
   const [renaming, setRenaming] = useState<{ id: string; name: string } | null>(null);
   const [dropping, setDropping] = useState(false);
   const [height, setHeight] = useState(() => clampHeight(storedHeight(), window.innerHeight));
+  const [showPerf, setShowPerf] = useState(() => readString(PERF_KEY) === '1');
   const section = useRef<HTMLDivElement>(null);
 
   const bySymbol = useMemo(() => new Map(items.map((i) => [i.symbol, i])), [items]);
@@ -154,6 +157,7 @@ export function WatchlistSection() {
     <div
       ref={section}
       data-watchlist-drop
+      data-onboarding="watchlist-section"
       data-testid="explorer-watchlist"
       tabIndex={-1}
       onKeyDown={onKeyDown}
@@ -176,6 +180,14 @@ export function WatchlistSection() {
           {t('explorer.watchlist')} <span className="font-mono">{items.length}</span>
         </span>
         <span className="flex-1" />
+        <IconButton
+          label={showPerf ? t('explorer.hidePerf') : t('explorer.showPerf')}
+          icon={Table2}
+          onClick={() => {
+            writeString(PERF_KEY, showPerf ? '0' : '1');
+            setShowPerf(!showPerf);
+          }}
+        />
         <IconButton label={t('explorer.newFolder')} icon={FolderPlus} onClick={() => store().createFolder(t('explorer.newFolder'))} />
       </div>
       {selectedSymbols.length > 1 ? (
@@ -189,6 +201,7 @@ export function WatchlistSection() {
           </Button>
         </div>
       ) : null}
+      {showPerf && items.length >= 2 ? <PerformanceTable items={items} /> : null}
       {rows.length === 0 ? <p className="px-3 py-4 text-center text-[11px] text-muted">{t('explorer.empty')}</p> : null}
       <div role={rows.length === 0 ? undefined : 'list'} className="min-h-0 flex-1 overflow-y-auto">
         {rows.map((row) => {
