@@ -142,8 +142,8 @@ describe('options bundle', () => {
   ])('options volume %j gives %j', (data, expected) => {
     const part = readOptionsBundle({ optionsVolume: ok(data) })!.optionsVolume;
     expect(part.available).toBe(true);
-    const data = part.available ? (part.data as Record<string, unknown>) : {};
-    expect(Object.fromEntries(Object.keys(expected).map((key) => [key, data[key]]))).toEqual(expected);
+    const read: Record<string, unknown> = part.available ? { ...part.data } : {};
+    expect(Object.fromEntries(Object.keys(expected).map((key) => [key, read[key]]))).toEqual(expected);
   });
 
   it.each([
