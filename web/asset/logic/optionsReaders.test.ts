@@ -153,7 +153,7 @@ describe('options bundle', () => {
     [{ size: 100 }, undefined],
   ])('dark-pool print %j has notional %s', (print, notional) => {
     const part = readOptionsBundle({ darkpool: ok([print]) })!.darkpool;
-    expect(part.available && part.data[0].notional).toBe(notional);
+    expect(part.available && part.data[0]?.notional).toBe(notional);
   });
 
   it.each([

@@ -348,6 +348,7 @@ export interface Filing13F {
   filerName?: string;
   reportDate?: string;
   filingUrl?: string;
+  accessionNo?: string;
   holdings: Holding13F[];
 }
 
@@ -361,7 +362,7 @@ export function readHoldings13F(reply: unknown): Filing13F | null {
     if (!h || !issuer) continue;
     holdings.push(compact({ issuer, ticker: text(h.ticker, 20), cusip: text(h.cusip, 20), valueUsd: num(h.valueUsd), shares: num(h.shares) }));
   }
-  return compact({ filerName: text(record.filerName, 200), reportDate: text(record.reportDate, 40), filingUrl: text(record.filingUrl, 2000), holdings });
+  return compact({ filerName: text(record.filerName, 200), reportDate: text(record.reportDate, 40), filingUrl: text(record.filingUrl, 2000), accessionNo: text(record.accessionNo, 40), holdings });
 }
 
 /** A ticker compared across spellings: upper case, no ".US", share-class separators as ".". */
