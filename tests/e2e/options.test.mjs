@@ -45,6 +45,10 @@ describe('options sections', { timeout: 120_000 }, () => {
       const flow = panel.getByTestId('options-flow');
       await flow.getByText(/^\d+ sweeps$/).waitFor({ timeout: 15000 });
       await flow.getByText(/(long|short) gamma/).waitFor({ timeout: 5000 });
+      await chain.scrollIntoViewIfNeeded();
+      await page.screenshot({ path: '/tmp/asset-options-chain.png' });
+      await flow.scrollIntoViewIfNeeded();
+      await page.screenshot({ path: '/tmp/asset-options-flow.png' });
 
       const holders = panel.getByTestId('holders-13f');
       await holders.getByText('Issuer').or(holders.getByText('Not in Berkshire’s latest 13F top holdings.')).waitFor({ timeout: 15000 });

@@ -281,6 +281,9 @@ export function OptionsFlowSection({ common }: { common: SectionCommon }) {
                   <Muted>No unusual options flow for this ticker.</Muted>
                 ) : (
                   <table className="w-full font-mono tabular-nums" data-testid="flow-rows">
+                    <thead className="text-muted">
+                      <tr>{cells(['Side', 'Strike', 'Expiry', 'Premium', 'Size', 'Type'])}</tr>
+                    </thead>
                     <tbody>
                       {rows.slice(0, FLOW_ROWS).map((r, i) => (
                         <tr key={i} className={r.side === 'call' ? 'text-emerald-400' : r.side === 'put' ? 'text-red-400' : 'text-muted'}>
@@ -331,6 +334,9 @@ export function OptionsFlowSection({ common }: { common: SectionCommon }) {
                   <Muted>No off-exchange prints for this ticker.</Muted>
                 ) : (
                   <table className="w-full font-mono tabular-nums text-ink">
+                    <thead className="text-muted">
+                      <tr>{cells(['Time', 'Size', 'Price', 'Value', 'Venue'])}</tr>
+                    </thead>
                     <tbody>
                       {prints.slice(0, PRINT_ROWS).map((p, i) => (
                         <tr key={i}>{cells([p.executedAt ? new Date(p.executedAt).toLocaleTimeString(lang, { hour: '2-digit', minute: '2-digit' }) : MISSING, p.size === undefined ? MISSING : compact(p.size, lang), num(p.price), dollars(p.notional, lang), p.venue ?? MISSING])}</tr>
