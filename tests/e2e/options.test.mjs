@@ -1,6 +1,6 @@
 // The derivatives and ownership sections of a stock panel in a real browser against the reference
 // server: the chain's spot agrees with the header price, the monitor draws a window of its rows,
-// the flow bundle loads when scrolled near, and a non-US listing shows none of them.
+// the flow bundle loads when scrolled near, and a transcript opens to its full text.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { newPage, useServerAndBrowser } from './harness.mjs';
