@@ -1,5 +1,5 @@
 // The derivatives and ownership sections of a stock panel in a real browser against the reference
-// server: the chain's spot agrees with the header price, the monitor draws a window of its rows,
+// server: the chain lists 8 contracts a side with its P/C footer, the monitor draws a window of its rows,
 // the flow bundle loads when scrolled near, and a transcript opens to its full text.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
