@@ -9,6 +9,8 @@ import {
   readOptionChain,
   readOptionMonitor,
   readOptionsBundle,
+  readSearch13F,
+  search13FAmount,
   readTranscripts,
   readTranscriptText,
   sweepCount,
@@ -264,5 +266,25 @@ describe('transcripts', () => {
     ['bad', null],
   ])('full text of 2026 Q2 from %j is %j', (reply, expected) => {
     expect(readTranscriptText(reply, 2026, 2)).toBe(expected);
+  });
+});
+
+describe('13F search', () => {
+  it('names a result by filer, else by CIK, and drops the nameless', () => {
+    expect(
+      readSearch13F({
+        note: 'Latest filings',
+        results: [{ name: 'Berkshire Hathaway Inc', value: 12_345_678 }, { cik: '1067983', shares: '1200' }, { value: 5 }, 'x'],
+      }),
+    ).toEqual({ note: 'Latest filings', results: [{ name: 'Berkshire Hathaway Inc', value: 12_345_678 }, { name: 'CIK 1067983', shares: 1200 }] });
+    expect(readSearch13F('oops')).toBeNull();
+  });
+
+  it.each([
+    [{ name: 'A', value: 12_345_678, shares: 9 }, '$12.3M'],
+    [{ name: 'A', shares: 1200 }, '1,200 sh'],
+    [{ name: 'A' }, '—'],
+  ])('%j reads %s', (result, expected) => {
+    expect(search13FAmount(result, 'en')).toBe(expected);
   });
 });

@@ -415,3 +415,32 @@ export function readTranscriptText(reply: unknown, year: number, quarter: number
   const list = readTranscripts(reply)?.transcripts ?? [];
   return list.find((t) => t.year === year && t.quarter === quarter)?.content ?? null;
 }
+
+// ---- 13F search ----------------------------------------------------------------------------
+
+export interface Search13FResult {
+  /** The filer's name, else its CIK. */
+  name: string;
+  value?: number;
+  shares?: number;
+}
+
+export function readSearch13F(reply: unknown): { results: Search13FResult[]; note?: string } | null {
+  const record = asRecord(reply);
+  if (!record) return null;
+  const results: Search13FResult[] = [];
+  for (const raw of asArray(record.results)) {
+    const r = asRecord(raw);
+    const name = r ? (text(r.name, 200) ?? (num(r.cik) !== undefined || text(r.cik, 20) ? `CIK ${String(r.cik).trim()}` : undefined)) : undefined;
+    if (!r || !name) continue;
+    results.push(compact({ name, value: num(r.value), shares: num(r.shares) }));
+  }
+  return compact({ results, note: text(record.note, 500) });
+}
+
+/** "$12.3M" from the value, else "1,200 sh" from the shares, else a dash. */
+export function search13FAmount(result: Search13FResult, lang: string): string {
+  if (result.value !== undefined) return `$${new Intl.NumberFormat(lang, { minimumFractionDigits: 1, maximumFractionDigits: 1 }).format(result.value / 1e6)}M`;
+  if (result.shares !== undefined) return `${new Intl.NumberFormat(lang, { maximumFractionDigits: 0 }).format(result.shares)} sh`;
+  return '—';
+}

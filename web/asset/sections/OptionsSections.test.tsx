@@ -5,7 +5,7 @@ import type { SectionCommon } from './common';
 const api = vi.hoisted(() => ({ get: vi.fn<(path: string) => Promise<unknown>>() }));
 vi.mock('../../foundation/api/apiClient', () => ({ apiClient: api }));
 
-const { MonitorTable, OptionsChainSection, OptionsFlowSection, HoldersSection, TranscriptsSection } = await import('./OptionsSections');
+const { MonitorTable, OptionsChainSection, OptionsFlowSection, HoldersSection, Search13FSection, TranscriptsSection } = await import('./OptionsSections');
 const { bundleCache } = await import('../data/optionsData');
 const { useAnnouncementStore } = await import('../../foundation/appConfig/announcementStore');
 
@@ -164,5 +164,29 @@ describe('transcripts', { timeout: 20000 }, () => {
     api.get.mockImplementation(async () => (reply === null ? Promise.reject(new Error('500')) : reply));
     render(<TranscriptsSection common={common('AAPL')} />);
     expect(await screen.findByText(message)).toBeTruthy();
+  });
+});
+
+describe('13F search', { timeout: 20000 }, () => {
+  it('Enter searches the trimmed query, shows "…" while running, then the results and note', async () => {
+    let answer: (value: unknown) => void = () => undefined;
+    api.get.mockImplementation(() => new Promise((resolve) => (answer = resolve)));
+    render(<Search13FSection common={common('AAPL')} />);
+    const input = screen.getByRole('textbox', { name: '13F search' });
+    fireEvent.change(input, { target: { value: ' aapl ' } });
+    fireEvent.submit(input.closest('form')!);
+    expect(screen.getByRole('button', { name: '…' })).toBeTruthy();
+    expect(api.get).toHaveBeenCalledWith('/institutional/13f/search?query=aapl');
+    await act(async () => answer({ results: [{ name: 'Berkshire Hathaway Inc', value: 68_120_000_000 }], note: 'Latest 13F filings' }));
+    expect(screen.getByTestId('search-13f-results').textContent).toContain('$68,120.0M');
+    expect(screen.getByText('Latest 13F filings')).toBeTruthy();
+  });
+
+  it('a failed search says so', async () => {
+    api.get.mockRejectedValue(new Error('offline'));
+    render(<Search13FSection common={common('AAPL')} />);
+    fireEvent.change(screen.getByRole('textbox', { name: '13F search' }), { target: { value: 'MSFT' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Search' }));
+    expect(await screen.findByText('13F search is unavailable right now.')).toBeTruthy();
   });
 });

@@ -23,6 +23,8 @@ import {
   readOptionChain,
   readOptionMonitor,
   readOptionsBundle,
+  readSearch13F,
+  search13FAmount,
   readTranscripts,
   readTranscriptText,
   sweepCount,
@@ -30,6 +32,7 @@ import {
   type MonitorRow,
   type OptionChain,
   type OptionContract,
+  type Search13FResult,
   type Transcript,
 } from '../logic/optionsReaders';
 import { MISSING, compact, formatFixed, shortDate } from '../ui/format';
@@ -442,6 +445,67 @@ export function HoldersSection({ common }: { common: SectionCommon }) {
   );
 }
 
+// ---- 13F search ----------------------------------------------------------------------------
+
+type SearchState = { status: 'idle' } | { status: 'running' } | { status: 'done'; results: Search13FResult[]; note?: string } | { status: 'error' };
+
+export function Search13FSection({ common }: { common: SectionCommon }) {
+  const lang = useLocaleStore((s) => s.locale);
+  const [query, setQuery] = useState('');
+  const [search, setSearch] = useState<SearchState>({ status: 'idle' });
+  const asked = useRef(0);
+  const run = () => {
+    const q = query.trim();
+    if (q === '' || search.status === 'running') return;
+    const ask = ++asked.current;
+    setSearch({ status: 'running' });
+    apiClient.get(optionsPaths.search13f(q.slice(0, 40))).then(
+      (reply) => {
+        if (ask !== asked.current) return;
+        const read = readSearch13F(reply);
+        setSearch(read ? { status: 'done', ...read } : { status: 'error' });
+      },
+      () => {
+        if (ask === asked.current) setSearch({ status: 'error' });
+      },
+    );
+  };
+  return (
+    <div data-testid="search-13f">
+      <Section symbol={common.symbol} title="13F Search" hasData>
+        <div className="space-y-1.5 text-[11px]">
+          <form
+            className="flex gap-2"
+            onSubmit={(e) => {
+              e.preventDefault();
+              run();
+            }}
+          >
+            <input aria-label="13F search" placeholder="AAPL" maxLength={40} value={query} onChange={(e) => setQuery(e.target.value)} className="min-w-0 flex-1 rounded border border-edge bg-canvas px-1.5 py-0.5 text-ink" />
+            <Button type="submit" size="sm" disabled={search.status === 'running'}>
+              {search.status === 'running' ? '…' : 'Search'}
+            </Button>
+          </form>
+          {search.status === 'error' && <Muted>13F search is unavailable right now.</Muted>}
+          {search.status === 'done' && (
+            <>
+              <ul data-testid="search-13f-results">
+                {search.results.map((r, i) => (
+                  <li key={i} className="flex justify-between gap-2">
+                    <span className="truncate text-ink">{r.name}</span>
+                    <span className="font-mono tabular-nums text-muted">{search13FAmount(r, lang)}</span>
+                  </li>
+                ))}
+              </ul>
+              {search.note && <Muted>{search.note}</Muted>}
+            </>
+          )}
+        </div>
+      </Section>
+    </div>
+  );
+}
+
 // ---- transcripts ---------------------------------------------------------------------------
 
 function TranscriptText({ symbol, transcript }: { symbol: string; transcript: Transcript }) {
@@ -503,6 +567,8 @@ export function optionsSection(id: SectionId, common: SectionCommon): ReactNode 
       return <OptionsFlowSection key={id} common={common} />;
     case 'holders':
       return <HoldersSection key={id} common={common} />;
+    case 'search13f':
+      return <Search13FSection key={id} common={common} />;
     case 'transcripts':
       return <TranscriptsSection key={id} common={common} />;
     default:
