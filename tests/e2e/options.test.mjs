@@ -1,6 +1,6 @@
 // The derivatives and ownership sections of a stock panel in a real browser against the reference
 // server: the chain lists 8 contracts a side with its P/C footer, the monitor draws a window of its rows,
-// the flow bundle loads when scrolled near, and a transcript opens to its full text.
+// the flow bundle loads when scrolled near, a 13F search answers, and a transcript opens to its full text.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { newPage, useServerAndBrowser } from './harness.mjs';
@@ -52,6 +52,12 @@ describe('options sections', { timeout: 120_000 }, () => {
 
       const holders = panel.getByTestId('holders-13f');
       await holders.getByText('Issuer').or(holders.getByText('Not in Berkshire’s latest 13F top holdings.')).waitFor({ timeout: 15000 });
+
+      const search = panel.getByTestId('search-13f');
+      await search.getByRole('textbox', { name: '13F search' }).fill('AAPL');
+      await search.getByRole('textbox', { name: '13F search' }).press('Enter');
+      await search.getByTestId('search-13f-results').locator('li').first().waitFor({ timeout: 15000 });
+      assert.match(await search.getByTestId('search-13f-results').locator('li').first().textContent(), /\$[\d,]+\.\dM|sh$/);
 
       const transcripts = panel.getByTestId('transcripts');
       const first = transcripts.getByRole('button', { name: /^\d{4} Q[1-4]/ }).first();
