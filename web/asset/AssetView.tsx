@@ -24,6 +24,7 @@ import { Converter, ForexInfo, ForexSessions } from './sections/ForexSections';
 import { Performance, Technicals, TradingData } from './sections/MarketSections';
 import { NewsSection } from './sections/NewsSection';
 import { AnalystRatings, CompanyProfile, KeyStatistics, PoliticianTrades, SecFilings } from './sections/StockSections';
+import { optionsSection } from './sections/OptionsSections';
 import { StructureSection } from './sections/StructureSection';
 import type { SectionCommon } from './sections/common';
 import { AssetChart } from './ui/AssetChart';
@@ -149,7 +150,7 @@ function AssetView({ asset, listPrice, activeSection }: { asset: AssetRef; listP
         return <PoliticianTrades key={id} common={common} trades={data.politician} {...flags('politician')} />;
       default:
         // Slots whose sections are not part of this build yet.
-        return null;
+        return optionsSection(id, common);
     }
   };
 
