@@ -22,7 +22,12 @@ async function shownSymbols(page) {
   return page.$$eval('[data-testid="explorer-watchlist-row"]', (rows) => rows.map((r) => r.getAttribute('data-symbol')));
 }
 
-async function waitForSymbols(page, expected) {
+// The desk step seeds the new account's list with the Macro desk's symbols.
+const MACRO_SEED = ['^GSPC', '^VIX', '^TNX', 'DX-Y.NYB', 'GC=F', 'CL=F', 'EURUSD'];
+
+/** Waits until the Explorer shows the desk's seed and these symbols. */
+async function waitForSymbols(page, added) {
+  const expected = [...new Set([...MACRO_SEED, ...added])];
   const deadline = Date.now() + 15000;
   let shown = [];
   while (Date.now() < deadline) {
@@ -60,8 +65,8 @@ describe('watchlists and the Explorer', () => {
     try {
       await registerThroughUi(page, 'watch');
       await page.getByTestId('explorer').waitFor({ timeout: 15000 });
-      for (const symbol of ['aapl', 'BTC-USD', 'EURUSD', 'GC=F', 'NVDA']) await quickAdd(page, symbol);
-      await waitForSymbols(page, ['AAPL', 'BTC-USD', 'EURUSD', 'GC=F', 'NVDA']);
+      for (const symbol of ['aapl', 'BTC-USD', 'GBPUSD', 'SI=F', 'NVDA']) await quickAdd(page, symbol);
+      await waitForSymbols(page, ['AAPL', 'BTC-USD', 'GBPUSD', 'SI=F', 'NVDA']);
       // Prices arrive from the simulated market once the adds reach the server.
       await page.waitForFunction(() => document.querySelectorAll('[data-testid="explorer-watchlist-row"] [data-direction]').length === 5, null, { timeout: 15000 });
       await page.waitForFunction(() => (JSON.parse(localStorage.getItem('vask:watchlist-outbox-v1') ?? '[]')).length === 0, null, { timeout: 15000 });
@@ -91,7 +96,7 @@ describe('watchlists and the Explorer', () => {
       const second = await context.newPage();
       await second.goto(`${BASE_URL}/`);
       await waitForGate(second, 'main-shell');
-      await waitForSymbols(second, ['AAPL', 'BTC-USD', 'EURUSD', 'GC=F', 'NVDA']);
+      await waitForSymbols(second, ['AAPL', 'BTC-USD', 'GBPUSD', 'SI=F', 'NVDA']);
     } finally {
       await context.close();
     }
