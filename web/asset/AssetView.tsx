@@ -24,6 +24,8 @@ import { Converter, ForexInfo, ForexSessions } from './sections/ForexSections';
 import { Performance, Technicals, TradingData } from './sections/MarketSections';
 import { NewsSection } from './sections/NewsSection';
 import { AnalystRatings, CompanyProfile, KeyStatistics, PoliticianTrades, SecFilings } from './sections/StockSections';
+import { EarningsSection } from './sections/EarningsSection';
+import { Dividends, MarginsLine, ReportedFacts, ReportedPeriods } from './sections/ReportedFactsSections';
 import { StructureSection } from './sections/StructureSection';
 import type { SectionCommon } from './sections/common';
 import { AssetChart } from './ui/AssetChart';
@@ -139,6 +141,16 @@ function AssetView({ asset, listPrice, activeSection }: { asset: AssetRef; listP
         );
       case 'keyStats':
         return <KeyStatistics key={id} common={common} data={data.fundamentals} wide={width !== 'compact' && width !== 'regular'} {...flags('fundamentals')} />;
+      case 'margins':
+        return <MarginsLine key={id} common={common} data={data.fundamentals} />;
+      case 'facts':
+        return <ReportedFacts key={id} common={common} data={data.fundamentals} onAsk={ask} />;
+      case 'earnings':
+        return <EarningsSection key={id} common={common} view={data.earnings} {...flags('earnings')} filings={data.filings} filingsState={flags('filings')} onAsk={ask} />;
+      case 'financials':
+        return <ReportedPeriods key={id} common={common} data={data.fundamentals} {...flags('fundamentals')} />;
+      case 'dividends':
+        return <Dividends key={id} common={common} data={data.fundamentals} />;
       case 'ratings':
         return <AnalystRatings key={id} common={common} ratings={data.ratings} {...flags('ratings')} />;
       case 'profile':
