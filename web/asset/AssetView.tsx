@@ -25,6 +25,7 @@ import { Performance, Technicals, TradingData } from './sections/MarketSections'
 import { NewsSection } from './sections/NewsSection';
 import { AnalystRatings, CompanyProfile, KeyStatistics, PoliticianTrades, SecFilings } from './sections/StockSections';
 import { EarningsSection } from './sections/EarningsSection';
+import { CompanyDossier } from './sections/CompanyDossier';
 import { Dividends, MarginsLine, ReportedFacts, ReportedPeriods } from './sections/ReportedFactsSections';
 import { StructureSection } from './sections/StructureSection';
 import type { SectionCommon } from './sections/common';
@@ -184,6 +185,17 @@ function AssetView({ asset, listPrice, activeSection }: { asset: AssetRef; listP
           <div id={sectionAnchor(asset.symbol, 'chart')}>
             <AssetChart symbol={asset.symbol} bars={state.bars} height={chartHeight(width, typeof window === 'undefined' ? 900 : window.innerHeight)} decimals={decimals} loading={state.status === 'loading'} />
           </div>
+          {asset.type === 'STOCK' && (
+            <CompanyDossier
+              symbol={asset.symbol}
+              assetName={asset.name}
+              price={quote?.price}
+              quoteCurrency={quote?.currency}
+              fundamentals={{ value: data.fundamentals, ...flags('fundamentals') }}
+              earnings={{ value: data.earnings, ...flags('earnings') }}
+              filings={{ value: data.filings, ...flags('filings') }}
+            />
+          )}
           {state.status === 'loading' && nothingShown && (
             <div className="flex justify-center py-2">
               <Spinner />
