@@ -124,6 +124,12 @@ const STATEMENT_ROWS: Readonly<Record<StatementKind, readonly PeriodMetric[]>> =
   cashFlow: ['operatingCashFlow', 'freeCashFlow'],
 };
 
+const METRIC_LABELS: Readonly<Record<PeriodMetric, string>> = {
+  revenue: 'Revenue', grossProfit: 'Gross profit', operatingIncome: 'Operating income', ebitda: 'EBITDA', netIncome: 'Net income',
+  basicEps: 'EPS', dilutedEps: 'EPS', totalAssets: 'Total assets', totalLiabilities: 'Total liabilities', totalEquity: 'Total equity',
+  longTermDebt: 'Long-term debt', cashAndEquivalents: 'Cash and equivalents', operatingCashFlow: 'Operating cash flow', freeCashFlow: 'Free cash flow',
+};
+
 export function ReportedPeriods({ common, data, ...state }: { common: SectionCommon; data: Fundamentals | null | undefined } & Loadable) {
   const t = useTranslation();
   const periods = periodsOf(data);
@@ -155,7 +161,7 @@ export function ReportedPeriods({ common, data, ...state }: { common: SectionCom
             <tbody>
               {STATEMENT_ROWS[statement].map((metric) => {
                 const note = metricNote(period, metric);
-                const label = metric === 'basicEps' || metric === 'dilutedEps' ? epsLabel(period, metric) : metric;
+                const label = metric === 'basicEps' || metric === 'dilutedEps' ? epsLabel(period, metric) : METRIC_LABELS[metric];
                 return (
                   <tr key={metric} className="border-t border-edge/40 align-top">
                     <td className="py-px text-muted">{label}</td>
