@@ -47,6 +47,10 @@ TEST(HttpAssetStockTest, FundamentalsAgreeWithTheQuoteAndTheTechnicals) {
     EXPECT_EQ(p["evidence"]["income"]["endDate"], end);
     EXPECT_EQ(p["evidence"]["income"]["fields"]["revenue"]["unit"], "USD");
     EXPECT_TRUE(p["evidence"]["balance"]["startDate"].is_null());
+    // A quarter starts three months before the day after its end, never after its end.
+    const std::string start = p["evidence"]["income"]["startDate"];
+    EXPECT_LT(start, end);
+    EXPECT_GT(start, std::to_string(std::stoi(end.substr(0, 4)) - 1) + end.substr(4));  // within a year
     EXPECT_EQ(p["evidence"]["cashFlow"]["fields"]["freeCashFlow"]["sourceField"], "FreeCashFlow");
     EXPECT_GT(p["revenue"].get<double>(), p["netIncome"].get<double>());
   }

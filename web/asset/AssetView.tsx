@@ -25,6 +25,9 @@ import { Performance, Technicals, TradingData } from './sections/MarketSections'
 import { NewsSection } from './sections/NewsSection';
 import { AnalystRatings, CompanyProfile, KeyStatistics, PoliticianTrades, SecFilings } from './sections/StockSections';
 import { optionsSection } from './sections/OptionsSections';
+import { EarningsSection } from './sections/EarningsSection';
+import { CompanyDossier } from './sections/CompanyDossier';
+import { Dividends, MarginsLine, ReportedFacts, ReportedPeriods } from './sections/ReportedFactsSections';
 import { StructureSection } from './sections/StructureSection';
 import type { SectionCommon } from './sections/common';
 import { AssetChart } from './ui/AssetChart';
@@ -140,6 +143,16 @@ function AssetView({ asset, listPrice, activeSection }: { asset: AssetRef; listP
         );
       case 'keyStats':
         return <KeyStatistics key={id} common={common} data={data.fundamentals} wide={width !== 'compact' && width !== 'regular'} {...flags('fundamentals')} />;
+      case 'margins':
+        return <MarginsLine key={id} common={common} data={data.fundamentals} />;
+      case 'facts':
+        return <ReportedFacts key={id} common={common} data={data.fundamentals} onAsk={ask} />;
+      case 'earnings':
+        return <EarningsSection key={id} common={common} view={data.earnings} {...flags('earnings')} filings={data.filings} filingsState={flags('filings')} onAsk={ask} />;
+      case 'financials':
+        return <ReportedPeriods key={id} common={common} data={data.fundamentals} {...flags('fundamentals')} />;
+      case 'dividends':
+        return <Dividends key={id} common={common} data={data.fundamentals} />;
       case 'ratings':
         return <AnalystRatings key={id} common={common} ratings={data.ratings} {...flags('ratings')} />;
       case 'profile':
@@ -173,6 +186,17 @@ function AssetView({ asset, listPrice, activeSection }: { asset: AssetRef; listP
           <div id={sectionAnchor(asset.symbol, 'chart')}>
             <AssetChart symbol={asset.symbol} bars={state.bars} height={chartHeight(width, typeof window === 'undefined' ? 900 : window.innerHeight)} decimals={decimals} loading={state.status === 'loading'} />
           </div>
+          {asset.type === 'STOCK' && (
+            <CompanyDossier
+              symbol={asset.symbol}
+              assetName={asset.name}
+              price={quote?.price}
+              quoteCurrency={quote?.currency}
+              fundamentals={{ value: data.fundamentals, ...flags('fundamentals') }}
+              earnings={{ value: data.earnings, ...flags('earnings') }}
+              filings={{ value: data.filings, ...flags('filings') }}
+            />
+          )}
           {state.status === 'loading' && nothingShown && (
             <div className="flex justify-center py-2">
               <Spinner />

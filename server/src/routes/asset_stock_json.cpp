@@ -60,7 +60,7 @@ double metricOf(const mk::QuarterFigures& q, std::string_view m) {
 
 json periodJson(const mk::Asset& a, const mk::QuarterFigures& q) {
   const std::string end = mk::isoDate(q.report.quarterEnd);
-  const std::string begin = mk::isoDate(mk::shiftMonths(q.report.quarterEnd + 1, -3));
+  const std::string begin = mk::isoDate(mk::shiftMonths(q.report.quarterEnd + 1, 3));
   const std::string fy = std::to_string(q.fiscalYear);
   auto statement = [&](MetricSource::Statement which, bool balance) {
     json fields = json::object();

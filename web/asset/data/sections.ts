@@ -28,6 +28,7 @@ import {
   type SeasonalMonth,
   type Trade,
 } from '../logic/sectionReaders';
+import { readEarnings, type EarningsView } from '../logic/earnings';
 import { readFilings, readFundamentals, readPoliticianTrades, readRatings, type Filing, type Fundamentals, type PoliticianTrade, type Ratings } from '../logic/stockReaders';
 
 export interface CommodityData {
@@ -42,6 +43,7 @@ export interface SectionData {
   news: NewsItem[];
   fundamentals: Fundamentals | null;
   ratings: Ratings | null;
+  earnings: EarningsView | null;
   filings: Filing[];
   politician: PoliticianTrade[];
   orderBook: OrderBook | null;
@@ -73,6 +75,7 @@ export const SECTION_REQUESTS: { [K in SectionKey]: SectionRequest<K> } = {
   fundamentals: { paths: (s) => [sectionPaths.fundamentals(s)], read: one(readFundamentals) },
   ratings: { paths: (s) => [sectionPaths.ratings(s)], read: one(readRatings) },
   filings: { paths: (s) => [sectionPaths.filings(s)], read: one(readFilings), strict: true },
+  earnings: { paths: (s) => [sectionPaths.earnings(s)], read: one(readEarnings), strict: true },
   politician: { paths: (s) => [sectionPaths.politician(s)], read: one(readPoliticianTrades) },
   orderBook: { paths: (s) => [sectionPaths.orderBook(s)], read: one(readOrderBook), quiet: true },
   marketData: { paths: (s) => [sectionPaths.marketData(s)], read: one((r) => readNumbers(r, COIN_FIELDS)), quiet: true },
@@ -98,7 +101,7 @@ export function sectionPlan(type: AssetType): { now: SectionKey[]; later: [numbe
   const common: SectionKey[] = ['technical', 'marketStructure'];
   switch (type) {
     case 'STOCK':
-      return { now: ['fundamentals', ...common, 'sessionStatus'], later: [[350, ['ratings', 'filings', 'politician']], [450, ['news']]] };
+      return { now: ['fundamentals', ...common, 'sessionStatus'], later: [[350, ['ratings', 'earnings', 'filings', 'politician']], [450, ['news']]] };
     case 'FOREX':
       return { now: ['forexQuote', 'sessionStatus', ...common], later: [[450, ['news']]] };
     case 'CRYPTO':
@@ -111,7 +114,7 @@ export function sectionPlan(type: AssetType): { now: SectionKey[]; later: [numbe
 /** The sections whose loading flags a first, uncached load raises. */
 export function flaggedSections(type: AssetType): SectionKey[] {
   const always: SectionKey[] = ['technical', 'marketStructure', 'news'];
-  if (type === 'STOCK') return [...always, 'fundamentals', 'ratings', 'filings', 'politician'];
+  if (type === 'STOCK') return [...always, 'fundamentals', 'ratings', 'earnings', 'filings', 'politician'];
   if (type === 'CRYPTO') return [...always, 'orderBook', 'marketData'];
   if (type === 'COMMODITY') return [...always, 'commodity'];
   return always;

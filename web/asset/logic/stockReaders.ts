@@ -1,5 +1,6 @@
 /** Readers of the stock sections: fundamentals (key statistics, company), ratings, filings, trades. */
 import { asArray, asRecord, listIn, num, positive, text } from './readValues';
+import { readPeriods, type ReportedPeriod } from './reportedPeriods';
 
 export const KEY_STAT_FIELDS = [
   'marketCap', 'peRatio', 'forwardPe', 'pegRatio', 'pbRatio', 'priceToSales', 'evToEbitda', 'ebitda', 'basicEps', 'revenue',
@@ -20,6 +21,8 @@ export interface Fundamentals {
   currency?: string;
   company: Company;
   dividends: Dividend[];
+  /** Newest first, at most eight. */
+  periods: ReportedPeriod[];
   cachedAt?: string;
 }
 
@@ -70,7 +73,7 @@ export function readFundamentals(reply: unknown): Fundamentals | null {
     if (frequency) out.frequency = frequency;
     return [out];
   });
-  const out: Fundamentals = { keyStats, company, dividends };
+  const out: Fundamentals = { keyStats, company, dividends, periods: readPeriods(r.financials) };
   const currency = code(r.currency) ?? code(stats?.currency);
   if (currency) out.currency = currency;
   const cachedAt = text(r.cachedAt, 40);

@@ -5,6 +5,7 @@
 import type { AssetRef } from '../../market';
 import { newestAssetEntry } from '../data/assetDataWiring';
 import { buildStateBlock } from '../logic/stateBlock';
+import { stockStateLines } from '../logic/stockStateLines';
 
 export function currentStateBlock(asset: AssetRef): string | null {
   const entry = newestAssetEntry(asset);
@@ -16,6 +17,7 @@ export function currentStateBlock(asset: AssetRef): string | null {
     technical: entry.data.technical ?? null,
     fetchedAt: entry.fetchedAt,
     now: Date.now(),
+    extraLines: asset.type === 'STOCK' ? stockStateLines(entry.data.fundamentals?.periods, entry.data.earnings) : [],
   });
 }
 
