@@ -3,7 +3,8 @@
  * active desk's layout and pins, desks activate and seed watchlists through the watchlist store,
  * and answers pin their results to the dashboard.
  */
-import { setAnswerPinPort, type AnswerPinPort } from '../assistant';
+// The pin slot alone: the assistant's index would load its answer renderer with the main screen.
+import { setAnswerPinPort, type AnswerPinPort } from '../assistant/store/answerPins';
 import { pinRefusalText, refreshDashboardLayout, setDashboardWorkspaceLink, usePinsStore } from '../dashboard';
 import { setDeskWatchlistPort, useDeskStore, type DeskWatchlistPort } from '../desks';
 import { activateWatchlistByName, setWatchlistSymbols, useAssetStore } from '../watchlists';
