@@ -9,7 +9,6 @@ import { registerDictionaries } from '../foundation/i18n/dictionaries';
 import { EXPLORER_DICTIONARIES } from '../explorer/i18n';
 import { WATCHLIST_DICTIONARIES } from '../watchlists/i18n';
 import { WORKSPACE_DICTIONARIES } from '../workspace/i18n';
-import { linkFeatures } from './featureLinks';
 import { registerPanelKinds } from './panels';
 
 export function registerMainScreen(): void {
@@ -19,11 +18,13 @@ export function registerMainScreen(): void {
   registerDictionaries({ owner: 'watchlists', dictionaries: WATCHLIST_DICTIONARIES });
   registerDictionaries({ owner: 'explorer', dictionaries: EXPLORER_DICTIONARIES });
   registerPanelKinds();
-  linkFeatures();
 }
 
 /** Registers the main screen and loads the panels that come with it. */
 export async function prepareMainScreen(): Promise<void> {
   registerMainScreen();
+  // Loaded here, not with the texts: connecting the features loads their stores.
+  const { linkFeatures } = await import('./featureLinks');
+  linkFeatures();
   await preloadBundledPanels();
 }
