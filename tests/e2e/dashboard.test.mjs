@@ -7,6 +7,7 @@ import { BASE_URL, newPage, useServerAndBrowser } from './harness.mjs';
 import { registerThroughUi, showDefaultLayout, waitForGate } from './flows.mjs';
 
 const LAYOUT_KEY = 'vask:dashboard-layout-v14';
+const PINS_KEY = 'vask:dashboard-pins-v1';
 
 async function openDashboard(page) {
   await registerThroughUi(page, 'dash');
@@ -85,6 +86,32 @@ describe('market dashboard', { timeout: 180_000 }, () => {
     const after = await storedItem(page, 'movers');
     assert.deepEqual([after.x, after.y], [moved.x, moved.y]);
     await keeper.close();
+    await context.close();
+  });
+
+  it('shows a stored pin as a table widget and deletes the pin when its widget is removed', async () => {
+    const { context, page } = await newPage(env.browser, { viewport: { width: 1600, height: 1000 } });
+    const pins = [
+      { id: 'pin-1-1', title: 'Top movers', kind: 'table', payload: { movers: [{ symbol: 'NVDA', change: 3.2 }, { symbol: 'TSLA', change: -2.1 }] }, createdAt: 1, sourceMessageId: 'call-1', sourceToolName: 'get_movers' },
+      { id: 'broken', kind: 'table', createdAt: 1 },
+    ];
+    // Pins left in this browser are read when the session arrives.
+    await page.goto(`${BASE_URL}/`);
+    await page.evaluate(([key, value]) => localStorage.setItem(key, value), [PINS_KEY, JSON.stringify(pins)]);
+    await registerThroughUi(page, 'dashpin');
+
+    const widget = page.locator('[data-grid-id="pin:pin-1-1"]');
+    await widget.waitFor({ timeout: 20000 });
+    assert.match(await widget.locator('header').textContent(), /Top movers/);
+    assert.equal(await widget.locator('[data-testid="pin-table"] tbody tr').count(), 2);
+    assert.match(await widget.locator('[data-testid="pin-table"]').textContent(), /NVDA.*3\.2.*TSLA/);
+    await widget.scrollIntoViewIfNeeded();
+    if (process.env.VASK_SCREENSHOTS) await page.screenshot({ path: `${process.env.VASK_SCREENSHOTS}/dashboard-pin.png` });
+
+    await page.getByRole('button', { name: 'Remove Top movers', exact: true }).click();
+    await page.getByRole('button', { name: 'Remove', exact: true }).click();
+    await widget.waitFor({ state: 'detached' });
+    assert.deepEqual(await page.evaluate((key) => JSON.parse(localStorage.getItem(key) ?? 'null'), PINS_KEY), []);
     await context.close();
   });
 

@@ -17,7 +17,10 @@ import { TvWidgets, type TvTab } from './heatmap/TvWidgets';
 import { visibleIds } from './logic/layoutMerge';
 import { acknowledgedDate, isNewBadgeShown } from './logic/newBadge';
 import { CATALOGUE_IDS, WIDGET_CATALOGUE } from './logic/widgetCatalogue';
-import { readSeenDate, useDashboardLayout, writeSeenDate } from './store/layoutWiring';
+import { pinWidgetId } from './logic/pins';
+import { PinWidget } from './pins/PinWidget';
+import { dashboardPlacements, readSeenDate, useDashboardLayout, visiblePins, writeSeenDate } from './store/layoutWiring';
+import { usePinsStore } from './store/pinsWiring';
 import { useDashboardData } from './store/wiring';
 import { ErrorBox, useTicker } from './widgets/common';
 import { MarketStatusBar } from './widgets/MarketStatusBar';
@@ -61,7 +64,9 @@ export default function DashboardView() {
   const count = useSessionSummary('dashboard', () => ({ visibleWidgets: visibleIds(useDashboardLayout.getState().layouts).length, activeTab: tvTab }), ['tab_switched', 'widget_moved', 'widget_removed', 'widget_added']);
 
   useEffect(() => startPolling(), [startPolling]);
-  useEffect(() => choose(WIDGET_CATALOGUE, CATALOGUE_IDS), [choose]);
+  const pins = usePinsStore((s) => s.pins);
+  const removePin = usePinsStore((s) => s.removePin);
+  useEffect(() => choose(dashboardPlacements(pins), CATALOGUE_IDS), [choose, pins]);
   useEffect(() => setLocked(false), [setLocked]);
 
   const handleFocus = useCallback(
@@ -134,9 +139,19 @@ export default function DashboardView() {
     [hide, count],
   );
 
+  const removePinWidget = useCallback(
+    (pinId: string) => {
+      removePin(pinId);
+      hide(pinWidgetId(pinId));
+      count('widget_removed');
+      analytics.track('widget_interacted', { widgetType: 'pin', action: 'removed' });
+    },
+    [removePin, hide, count],
+  );
+
   const gridWidgets: GridWidget[] = useMemo(
-    () =>
-      WIDGET_CATALOGUE.filter((w) => shownSet.has(w.id)).map((w) => {
+    () => [
+      ...WIDGET_CATALOGUE.filter((w) => shownSet.has(w.id)).map((w) => {
         const title = t(`dashboard.widget.${w.id}`);
         const Body = WIDGET_COMPONENTS[w.id];
         return {
@@ -156,8 +171,19 @@ export default function DashboardView() {
           ),
         };
       }),
+      ...visiblePins(pins)
+        .filter((pin) => shownSet.has(pinWidgetId(pin.id)))
+        .map((pin) => ({
+          id: pinWidgetId(pin.id),
+          node: (
+            <WidgetFrame id={pinWidgetId(pin.id)} title={pin.title} locked={locked} showNew={false} onAcknowledgeNew={() => {}} onRemove={() => removePinWidget(pin.id)}>
+              <PinWidget pin={pin} />
+            </WidgetFrame>
+          ),
+        })),
+    ],
     // eslint-disable-next-line react-hooks/exhaustive-deps
-    [t, locked, seenAt, tvTab, layouts, acknowledge, removeWidget, onTvTab],
+    [t, locked, seenAt, tvTab, layouts, pins, acknowledge, removeWidget, removePinWidget, onTvTab],
   );
 
   const menuWidgets = WIDGET_CATALOGUE.map((w) => ({ id: w.id, title: t(`dashboard.widget.${w.id}`), visible: shownSet.has(w.id), isNew: isNewBadgeShown(w.shippedIn, seenAt, now) }));

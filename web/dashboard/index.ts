@@ -15,4 +15,7 @@ export {
   type LayoutTemplate,
   type TemplateId,
 } from './logic/deskTemplates';
-export { setDashboardWorkspaceLink, refreshDashboardLayout } from './store/layoutWiring';
+export { setDashboardWorkspaceLink, refreshDashboardLayout, type DashboardDeskLink } from './store/layoutWiring';
+export { usePinsStore } from './store/pinsWiring';
+export { pinRefusalText } from './pins/pinRefusal';
+export type { AddPinResult, NewPin } from './store/pinsStore';

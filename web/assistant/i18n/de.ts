@@ -51,6 +51,12 @@ export const de = {
     stepFailed: 'fehlgeschlagen',
     stepInterrupted: 'unterbrochen',
     copyRaw: 'Rohdaten kopieren',
+    openAsWidget: "Als Widget öffnen",
+    unpinWidget: "Widget lösen",
+    notPinnable: "Allgemeine Ausgaben können noch nicht angeheftet werden",
+    pinnedToDashboard: "Am Dashboard angeheftet:",
+    alreadyPinned: "Bereits angeheftet:",
+    unpinnedFromDashboard: "Vom Dashboard gelöst:",
     suggestionHint: 'Drücke {n} zum Fragen',
     starters: {
       livePrice: {

@@ -51,6 +51,12 @@ export const en = {
     stepFailed: 'failed',
     stepInterrupted: 'interrupted',
     copyRaw: 'Copy raw',
+    openAsWidget: "Open as widget",
+    unpinWidget: "Unpin widget",
+    notPinnable: "Generic outputs cannot be pinned yet",
+    pinnedToDashboard: "Pinned to dashboard:",
+    alreadyPinned: "Already pinned:",
+    unpinnedFromDashboard: "Unpinned from dashboard:",
     suggestionHint: 'Press {n} to ask',
     starters: {
       livePrice: {

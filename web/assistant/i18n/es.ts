@@ -51,6 +51,12 @@ export const es = {
     stepFailed: 'fallido',
     stepInterrupted: 'interrumpido',
     copyRaw: 'Copiar datos',
+    openAsWidget: "Abrir como widget",
+    unpinWidget: "Desfijar widget",
+    notPinnable: "Los resultados genéricos aún no se pueden fijar",
+    pinnedToDashboard: "Fijado en el panel:",
+    alreadyPinned: "Ya fijado:",
+    unpinnedFromDashboard: "Desfijado del panel:",
     suggestionHint: 'Pulsa {n} para preguntar',
     starters: {
       livePrice: {

@@ -51,6 +51,12 @@ export const fr = {
     stepFailed: 'échec',
     stepInterrupted: 'interrompu',
     copyRaw: 'Copier le brut',
+    openAsWidget: "Ouvrir comme widget",
+    unpinWidget: "Détacher le widget",
+    notPinnable: "Les sorties génériques ne peuvent pas encore être épinglées",
+    pinnedToDashboard: "Épinglé au tableau de bord :",
+    alreadyPinned: "Déjà épinglé :",
+    unpinnedFromDashboard: "Détaché du tableau de bord :",
     suggestionHint: 'Appuyez sur {n} pour demander',
     starters: {
       livePrice: {

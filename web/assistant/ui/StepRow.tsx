@@ -8,6 +8,42 @@ import { sourceLabel } from '../answers/toolCatalogue';
 import { TONE_CLASSES } from './tones';
 import { useCopied } from './useCopied';
 import { Button } from '../../ui/Button';
+import { showToast } from '../../foundation/toasts/showToast';
+import { pinnableOutput } from '../answers/pinnableOutput';
+import { answerPinPort, useAnswerPin } from '../store/answerPins';
+
+/** "Open as widget" / "Unpin widget": the step's output as a dashboard pin, keyed by its call and tool. */
+function StepPinAction({ step, title }: { step: ToolStep; title: string }) {
+  const t = useTranslation();
+  const { available, pinned } = useAnswerPin(step.toolCallId, step.tool);
+  if (!available) return null;
+  const pinnable = pinnableOutput(step.output_preview);
+  const toggle = () => {
+    const port = answerPinPort();
+    if (!port) return;
+    if (pinned) {
+      port.unpin(step.toolCallId, step.tool);
+      showToast({ kind: 'info', message: `${t('assistant.unpinnedFromDashboard')} ${title}` });
+      return;
+    }
+    if (!pinnable) return;
+    const outcome = port.pin({ title, kind: pinnable.kind, payload: pinnable.payload, sourceMessageId: step.toolCallId, sourceToolName: step.tool });
+    if (outcome.ok) showToast({ kind: 'success', message: `${t('assistant.pinnedToDashboard')} ${title}` });
+    else if (outcome.duplicate) showToast({ kind: 'info', message: `${t('assistant.alreadyPinned')} ${title}` });
+    else showToast({ kind: 'error', message: outcome.message });
+  };
+  return (
+    <Button
+      variant="bare"
+      onClick={toggle}
+      disabled={!pinned && !pinnable}
+      title={!pinned && !pinnable ? t('assistant.notPinnable') : undefined}
+      className="rounded border border-edge px-1.5 py-px text-[10.5px] text-zinc-300 hover:border-zinc-500 disabled:cursor-not-allowed disabled:opacity-50"
+    >
+      {pinned ? t('assistant.unpinWidget') : t('assistant.openAsWidget')}
+    </Button>
+  );
+}
 
 export function StepStatusIcon({ status }: { status: ToolStep['status'] }) {
   if (status === 'running') return <Loader2 aria-hidden className="h-3 w-3 animate-spin text-amber-300" />;
@@ -45,11 +81,14 @@ export function StepRow({ step }: { step: ToolStep }) {
               {query}
             </div>
           ) : null}
-          {step.output_preview ? (
-            <Button variant="bare" onClick={() => copy(step.output_preview ?? '')} className="rounded border border-edge px-1.5 py-px text-[10.5px] text-zinc-300 hover:border-zinc-500">
-              {copied ? t('assistant.copied') : t('assistant.copyRaw')}
-            </Button>
-          ) : null}
+          <div className="flex items-center gap-1.5">
+            {step.output_preview ? (
+              <Button variant="bare" onClick={() => copy(step.output_preview ?? '')} className="rounded border border-edge px-1.5 py-px text-[10.5px] text-zinc-300 hover:border-zinc-500">
+                {copied ? t('assistant.copied') : t('assistant.copyRaw')}
+              </Button>
+            ) : null}
+            <StepPinAction step={step} title={stepRowTitle(step)} />
+          </div>
         </div>
       ) : null}
     </li>

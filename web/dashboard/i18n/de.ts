@@ -50,6 +50,8 @@ export const de = {
     refresh: "Aktualisieren",
     cancel: "Abbrechen",
     noData: "Keine Daten verfügbar",
+    pinTooLarge: "Anheften nicht möglich: Inhalt überschreitet {n} KiB.",
+    pinNotSerializable: "Anheften nicht möglich: Inhalt nicht serialisierbar.",
     marketClosed: "Markt geschlossen",
     newBadge: "NEU",
     markSeen: "Als gesehen markieren",

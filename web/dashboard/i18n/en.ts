@@ -50,6 +50,8 @@ export const en = {
     refresh: "Refresh",
     cancel: "Cancel",
     noData: "No data available",
+    pinTooLarge: "Cannot pin: payload exceeds {n} KiB cap.",
+    pinNotSerializable: "Cannot pin: payload is not serializable.",
     marketClosed: "Market closed",
     newBadge: "NEW",
     markSeen: "Mark as seen",

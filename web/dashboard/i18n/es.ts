@@ -50,6 +50,8 @@ export const es = {
     refresh: "Actualizar",
     cancel: "Cancelar",
     noData: "No hay datos disponibles",
+    pinTooLarge: "No se puede fijar: el contenido supera el límite de {n} KiB.",
+    pinNotSerializable: "No se puede fijar: el contenido no se puede serializar.",
     marketClosed: "Mercado cerrado",
     newBadge: "NUEVO",
     markSeen: "Marcar como visto",

@@ -50,6 +50,8 @@ export const fr = {
     refresh: "Actualiser",
     cancel: "Annuler",
     noData: "Aucune donnée disponible",
+    pinTooLarge: "Épinglage impossible : le contenu dépasse {n} Kio.",
+    pinNotSerializable: "Épinglage impossible : le contenu n'est pas sérialisable.",
     marketClosed: "Marché fermé",
     newBadge: "NOUVEAU",
     markSeen: "Marquer comme vu",

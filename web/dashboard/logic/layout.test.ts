@@ -111,6 +111,7 @@ describe('layout merge and choice', () => {
   it.each([
     { label: 'workspace layout wins and is merged', input: { workspaceLayout: saved({ lg: [item('movers', 0, 0, 4, 6)] }), stored: saved(), storedByTemplate: false }, lg: ['movers', 'indices', 'watchlist'] },
     { label: 'a template-written layout is taken unchanged', input: { stored: saved(), storedByTemplate: true }, lg: ['indices', 'movers'] },
+    { label: 'a template-written layout only gains pins', input: { widgets: [...widgets, widget('pin:pin-1-1', 0, 113, 6, 7)], stored: saved(), storedByTemplate: true }, lg: ['indices', 'movers', 'pin:pin-1-1'] },
     { label: 'the stored layout is merged', input: { stored: saved(), storedByTemplate: false }, lg: ['indices', 'movers', 'watchlist'] },
     { label: 'nothing stored gives the defaults', input: { stored: null, storedByTemplate: false }, lg: ['indices', 'movers', 'watchlist'] },
   ])('chooses: $label', ({ input, lg }) => {

@@ -120,7 +120,8 @@ export interface LayoutChoiceInput {
 /** The layout to show when the dashboard opens (or its workspace or stored layout changes). */
 export function chooseLayout({ widgets, workspaceLayout, stored, storedByTemplate }: LayoutChoiceInput): DashboardLayouts {
   if (workspaceLayout) return mergeMissingWidgets(workspaceLayout, widgets);
-  if (stored && storedByTemplate) return stored;
+  // A template's layout keeps its widget choice; pinned results still join it.
+  if (stored && storedByTemplate) return mergeMissingWidgets(stored, widgets.filter((w) => w.id.startsWith(PIN_PREFIX)));
   return mergeMissingWidgets(stored ?? defaultLayouts(widgets), widgets);
 }
 

@@ -76,3 +76,25 @@ describe('layout store', () => {
     expect(store.getState().layouts.lg.map((i) => i.i)).toEqual(['movers']);
   });
 });
+
+describe('pins on the grid', () => {
+  it('places a new pin below the market widgets and keeps it after a reopen', async () => {
+    const { pinPlacements } = await import('../logic/pins');
+    const pin = { id: 'pin-1-1', title: 'Movers', kind: 'table' as const, payload: [], createdAt: 1 };
+    const persistence = memoryPersistence();
+    const store = createLayoutStore({ persistence });
+    store.getState().choose(WIDGET_CATALOGUE, CATALOGUE_IDS);
+    store.getState().gridChanged('lg', store.getState().layouts.lg.map((item) => (item.i === 'movers' ? { ...item, h: item.h + 1 } : item)));
+    const bottom = Math.max(...store.getState().layouts.lg.map((item) => item.y + item.h));
+
+    const withPin = [...WIDGET_CATALOGUE, ...pinPlacements([pin])];
+    store.getState().choose(withPin, CATALOGUE_IDS);
+    for (const bp of ['lg', 'md', 'sm'] as const) expect(store.getState().layouts[bp].some((item) => item.i === 'pin:pin-1-1')).toBe(true);
+    expect(store.getState().layouts.lg.find((item) => item.i === 'pin:pin-1-1')).toMatchObject({ x: 0, y: bottom, w: 6, h: 7 });
+
+    store.getState().gridChanged('lg', store.getState().layouts.lg.map((item) => (item.i === 'pin:pin-1-1' ? { ...item, x: 6 } : item)));
+    const reopened = createLayoutStore({ persistence });
+    reopened.getState().choose(withPin, CATALOGUE_IDS);
+    expect(reopened.getState().layouts.lg.find((item) => item.i === 'pin:pin-1-1')).toMatchObject({ x: 6, y: bottom });
+  });
+});
