@@ -4,27 +4,10 @@
  * a template looks on a narrow window exactly as the default desk does.
  */
 
+import type { DashboardLayouts, LayoutItem } from './layoutTypes';
 import { CATALOGUE_IDS } from './widgetCatalogue';
 
-/** One widget's place on the grid, in grid units. */
-export interface LayoutItem {
-  i: string;
-  x: number;
-  y: number;
-  w: number;
-  h: number;
-  minW?: number;
-  minH?: number;
-}
-
-/** One item list per breakpoint: 12, 10 and 6 columns. */
-export interface DashboardLayouts {
-  lg: LayoutItem[];
-  md: LayoutItem[];
-  sm: LayoutItem[];
-  /** The widgets that existed when the layout was made; widgets added since join it. */
-  knownWidgetIds?: string[];
-}
+export type { DashboardLayouts, LayoutItem } from './layoutTypes';
 
 export type TemplateId = 'macro' | 'crypto' | 'ibex' | 'earnings' | 'today' | 'flow';
 
