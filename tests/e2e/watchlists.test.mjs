@@ -68,7 +68,8 @@ describe('watchlists and the Explorer', () => {
       for (const symbol of ['aapl', 'BTC-USD', 'GBPUSD', 'SI=F', 'NVDA']) await quickAdd(page, symbol);
       await waitForSymbols(page, ['AAPL', 'BTC-USD', 'GBPUSD', 'SI=F', 'NVDA']);
       // Prices arrive from the simulated market once the adds reach the server.
-      await page.waitForFunction(() => document.querySelectorAll('[data-testid="explorer-watchlist-row"] [data-direction]').length === 5, null, { timeout: 15000 });
+      const rowCount = new Set([...MACRO_SEED, 'AAPL', 'BTC-USD', 'GBPUSD', 'SI=F', 'NVDA']).size;
+      await page.waitForFunction((n) => document.querySelectorAll('[data-testid="explorer-watchlist-row"] [data-direction]').length === n, rowCount, { timeout: 15000 });
       await page.waitForFunction(() => (JSON.parse(localStorage.getItem('vask:watchlist-outbox-v1') ?? '[]')).length === 0, null, { timeout: 15000 });
 
       // A symbol off the pattern is refused in the dialog.
