@@ -174,9 +174,9 @@ export function MonitorTable({ title, rows, atmStrike, lang }: { title: string; 
           </span>
         ))}
       </div>
-      {/* Focusable, so the windowed rows scroll from the keyboard too. */}
-      <div ref={scroller} tabIndex={0} className="overflow-y-auto focus:outline-none focus-visible:ring-1 focus-visible:ring-accent/60" style={{ maxHeight: WINDOW_PX }} data-testid="omon-window">
-        <div role="rowgroup" style={{ height: virtualizer.getTotalSize(), position: 'relative' }}>
+      {/* The row group scrolls and takes keyboard focus, so the windowed rows scroll from the keyboard too. */}
+      <div ref={scroller} role="rowgroup" tabIndex={0} className="overflow-y-auto focus:outline-none focus-visible:ring-1 focus-visible:ring-accent/60" style={{ maxHeight: WINDOW_PX }} data-testid="omon-window">
+        <div style={{ height: virtualizer.getTotalSize(), position: 'relative' }}>
           {virtualizer.getVirtualItems().map((item) => {
             const row = rows[item.index]!;
             return (
