@@ -68,7 +68,8 @@ export function MacroWidget() {
   ].filter((v): v is { label: string; price: number; changePct: number } => Boolean(v));
   return (
     <div className="flex h-full flex-col">
-      <div className="grid min-h-0 flex-1 grid-cols-[repeat(auto-fit,minmax(170px,1fr))] gap-1 p-1">
+      {/* Never shorter than its cards: a low widget scrolls in its frame instead of drawing rows over the strip below. */}
+      <div className="grid flex-1 grid-cols-[repeat(auto-fit,minmax(170px,1fr))] gap-1 p-1">
         <Tile title={t('dashboard.macro.yieldCurve')}>
           <div className="grid grid-cols-5 px-1 text-center text-[10px]">
             {tenors.map((tenor) => (
